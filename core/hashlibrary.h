@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLibrary>
+#include <QString>
+
+// The program's side of libpwforge.so: bound by its absolute path at the first
+// hash request, never found through a search path.
+class HashLibrary {
+public:
+    enum class Status { Ok, FileMissing, EntryPointMissing };
+
+    static QString fileName() { return QStringLiteral("libpwforge.so"); }
+    static QString entryPointName() { return QStringLiteral("pwforge"); }
+
+    explicit HashLibrary(const QString& path);
+
+    // Hashes the 8-bit `password` with the two salt indices. The copy handed
+    // to the library is wiped; `hash` receives the text before its NUL.
+    Status hash(const QByteArray& password, int saltIndex1, int saltIndex2, QString* hash);
+
+    QString path() const { return library_.fileName(); }
+
+private:
+    QLibrary library_;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's own icon, as the windows show it.
+QIcon ProgramIcon();

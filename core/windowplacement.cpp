@@ -1,0 +1,13 @@
+#include "windowplacement.h"
+
+#include <QScreen>
+#include <QWidget>
+
+void CentreOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2,
+                 area.y() + (area.height() - window->height()) / 2);
+}

@@ -1,0 +1,161 @@
+#include "frmmain.h"
+
+#include "saltindices.h"
+#include "ui_frmMain.h"
+
+#include "core/productinfo.h"
+#include "core/programicon.h"
+#include "core/programstate.h"
+#include "core/settingsfile.h"
+#include "core/windowplacement.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+const QString kHidePasswordKey = QStringLiteral("HidePassword");
+
+// The style's own mask character would be a bullet; this window shows stars.
+const QString kStarMask = QStringLiteral("lineedit-password-character: 42");
+
+// 1 for a stored value starting with a non-zero digit, 0 for "0"; anything
+// else leaves `current` as it is.
+int hidePasswordFrom(const QString& stored, int current) {
+    if (stored.isEmpty() || stored.front() < QLatin1Char('0') || stored.front() > QLatin1Char('9'))
+        return current;
+    return stored.front() == QLatin1Char('0') ? 0 : 1;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmMain>()) {
+    ui->setupUi(this);
+    setDesignLook();
+    watchKeysOfAllControls();
+
+    connect(ui->cmdEncrypt, &QPushButton::clicked, this, &frmMain::cmdEncrypt_Click);
+    connect(ui->cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+    connect(ui->chkHidePwd, &QCheckBox::clicked, this, &frmMain::chkHidePwd_Click);
+    connect(ui->mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(ui->mnuExtrasSettings, &QAction::triggered, this, &frmMain::mnuExtrasSettings_Click);
+    connect(ui->mnuHelpInfo, &QAction::triggered, this, &frmMain::mnuHelpInfo_Click);
+
+    Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::setDesignLook() {
+    setWindowTitle(ProductInfo::name());
+    setWindowIcon(ProgramIcon());
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+
+    QPalette rule = ui->lineMenu->palette();
+    rule.setColor(QPalette::Window, rule.color(QPalette::Dark));
+    ui->lineMenu->setPalette(rule);
+
+    QPalette result = ui->txtEncrypted->palette();
+    result.setColor(QPalette::Base, result.color(QPalette::Button));
+    ui->txtEncrypted->setPalette(result);
+    QFont bold = ui->txtEncrypted->font();
+    bold.setBold(true);
+    ui->txtEncrypted->setFont(bold);
+
+    ui->txtPassword->setStyleSheet(kStarMask);
+
+    // The client area has a fixed size below the menu bar.
+    ui->clientArea->setFixedSize(409, 124);
+    setFixedSize(409, 124 + menuBar()->sizeHint().height());
+}
+
+void frmMain::watchKeysOfAllControls() {
+    for (QWidget* control : ui->clientArea->findChildren<QWidget*>())
+        control->installEventFilter(this);
+    installEventFilter(this);
+}
+
+void frmMain::Load() {
+    CentreOnScreen(this);
+
+    Settings.HidePassword = hidePasswordFrom(
+        ReadIni(IniFile, kSection, kHidePasswordKey, QStringLiteral("1")), Settings.HidePassword);
+    ui->chkHidePwd->setChecked(Settings.HidePassword != 0);
+    chkHidePwd_Click();
+    ui->txtPassword->setFocus();
+}
+
+void frmMain::chkHidePwd_Click() {
+    ui->txtPassword->setEchoMode(ui->chkHidePwd->isChecked() ? QLineEdit::Password
+                                                             : QLineEdit::Normal);
+}
+
+void frmMain::cmdEncrypt_Click() {
+    if (ui->txtPassword->text().isEmpty())
+        return;
+    const std::array<int, 2> salt = SaltIndices(ui->txtSalt->text(), SystemRandomSaltIndex);
+
+    if (!hashLibrary)
+        hashLibrary = std::make_unique<HashLibrary>(AppPath + HashLibrary::fileName());
+    QByteArray password = ui->txtPassword->text().toUtf8();
+    QString hash;
+    const HashLibrary::Status status = hashLibrary->hash(password, salt[0], salt[1], &hash);
+    password.fill('\0');
+    if (status != HashLibrary::Status::Ok) {
+        endForMissingHashLibrary(status);
+        return;
+    }
+    ui->txtEncrypted->setText(hash);
+}
+
+// Without the hash library the program cannot do its job: say what is
+// missing, then end with a failure status.
+void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
+    const QString text =
+        status == HashLibrary::Status::FileMissing
+            ? QStringLiteral("Laufzeitfehler '53':\n\nDatei nicht gefunden: %1")
+                  .arg(hashLibrary->path())
+            : QStringLiteral("Laufzeitfehler '453':\n\nDLL-Einsprungpunkt %1 in %2 nicht gefunden")
+                  .arg(HashLibrary::entryPointName(), hashLibrary->path());
+    QMessageBox::critical(this, ProductInfo::name(), text);
+    hide();
+    QCoreApplication::exit(1);
+}
+
+void frmMain::cmdExit_Click() {
+    close();
+    QCoreApplication::quit();
+}
+
+void frmMain::mnuFileExit_Click() {
+    close();
+}
+
+void frmMain::mnuExtrasSettings_Click() {
+    // The settings dialog opens here.
+}
+
+void frmMain::mnuHelpInfo_Click() {
+    // The about dialog opens here.
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            cmdEncrypt_Click();
+        else if (key == Qt::Key_Escape)
+            cmdExit_Click();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    WriteIni(IniFile, kSection, kHidePasswordKey,
+             ui->chkHidePwd->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    event->accept();
+}

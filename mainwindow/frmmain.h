@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/hashlibrary.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class frmMain;
+}
+
+// The password window: type a password and an optional salt, get the hash.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+protected:
+    // The window sees every key first: Enter hashes and Escape leaves, from
+    // any control, and the key still reaches the control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every way out ends here, so the hide-password state is always saved.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Load();
+    void cmdEncrypt_Click();
+    void cmdExit_Click();
+    void chkHidePwd_Click();
+    void mnuFileExit_Click();
+    void mnuExtrasSettings_Click();
+    void mnuHelpInfo_Click();
+
+    void setDesignLook();
+    void watchKeysOfAllControls();
+    void endForMissingHashLibrary(HashLibrary::Status status);
+
+    std::unique_ptr<Ui::frmMain> ui;
+    std::unique_ptr<HashLibrary> hashLibrary;
+};

@@ -1,0 +1,24 @@
+#include "frmmain.h"
+
+#include "core/productinfo.h"
+#include "core/startup.h"
+
+#include <QApplication>
+
+// Start-up: settle the program folder, settings, styles and language, then
+// show the main window; the program lives as long as it does.
+static int Main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProductInfo::name());
+    QApplication::setApplicationVersion(ProductInfo::versionText());
+    if (!PrepareStart(QCoreApplication::applicationFilePath()))
+        return 0;
+
+    frmMain window;
+    window.show();
+    return QApplication::exec();
+}
+
+int main(int argc, char** argv) {
+    return Main(argc, argv);
+}

@@ -1,0 +1,195 @@
+#include "privateprofile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArray trimmedBlanks(QByteArrayView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toByteArray();
+}
+
+bool sameName(QByteArrayView stored, const QString& wanted) {
+    return QString::fromUtf8(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// A section header's name, or nothing when the line is not a header.
+std::optional<QByteArray> sectionName(QByteArrayView line) {
+    const QByteArray text = trimmedBlanks(line);
+    if (!text.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = text.indexOf(']');
+    return trimmedBlanks(QByteArrayView(text).sliced(1, (close < 0 ? text.size() : close) - 1));
+}
+
+bool hasKey(QByteArrayView line, const QString& key) {
+    const qsizetype equals = line.indexOf('=');
+    return equals >= 0 && sameName(trimmedBlanks(line.first(equals)), key);
+}
+
+QByteArray valueOf(QByteArrayView line) {
+    QByteArray value = trimmedBlanks(line.sliced(line.indexOf('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return value;
+}
+
+QByteArrayView withoutLineEnd(QByteArrayView line) {
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+// Cuts to at most `maxBytes` without splitting a UTF-8 sequence.
+QString decodeCut(QByteArray bytes, qsizetype maxBytes) {
+    if (bytes.size() > maxBytes) {
+        qsizetype cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+std::optional<QByteArray> findValue(const QString& file, const QString& section,
+                                    const QString& key) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool inSection = false;
+    while (!in.atEnd()) {
+        const QByteArray raw = in.readLine();
+        const QByteArrayView line = withoutLineEnd(raw);
+        if (const auto name = sectionName(line)) {
+            if (inSection)
+                return std::nullopt; // only the first section of the name counts
+            inSection = sameName(*name, section);
+        } else if (inSection && hasKey(line, key)) {
+            return valueOf(line);
+        }
+    }
+    return std::nullopt;
+}
+
+bool isSingleLine(const QString& text) {
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
+           !text.contains(QChar(u'\0'));
+}
+
+struct Line {
+    QByteArray text;
+    QByteArray end; // "\r\n", "\n" or nothing for a last line without one
+};
+
+std::optional<std::vector<Line>> readLines(const QString& file) {
+    std::vector<Line> lines;
+    QFile in(file);
+    if (!in.exists())
+        return lines;
+    if (!in.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    while (!in.atEnd()) {
+        const QByteArray raw = in.readLine();
+        const QByteArrayView text = withoutLineEnd(raw);
+        lines.push_back({text.toByteArray(), raw.sliced(text.size())});
+    }
+    if (in.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return lines;
+}
+
+QByteArray lineEndOf(const std::vector<Line>& lines) {
+    for (const Line& line : lines)
+        if (!line.end.isEmpty())
+            return line.end;
+    return "\n";
+}
+
+void putValue(std::vector<Line>& lines, const QString& section, const QString& key,
+              const QByteArray& entry, const QByteArray& lineEnd) {
+    std::optional<std::size_t> header;
+    std::size_t sectionEnd = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i].text);
+        if (!name)
+            continue;
+        if (header) {
+            sectionEnd = i;
+            break;
+        }
+        if (sameName(*name, section))
+            header = i;
+    }
+
+    if (header) {
+        std::size_t insertAt = *header + 1;
+        for (std::size_t i = *header + 1; i < sectionEnd; ++i) {
+            if (hasKey(lines[i].text, key)) {
+                lines[i].text = entry;
+                return;
+            }
+            if (!trimmedBlanks(lines[i].text).isEmpty())
+                insertAt = i + 1;
+        }
+        if (insertAt == lines.size() && !lines.empty() && lines.back().end.isEmpty())
+            lines.back().end = lineEnd;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), {entry, lineEnd});
+        return;
+    }
+
+    if (!lines.empty() && lines.back().end.isEmpty())
+        lines.back().end = lineEnd;
+    lines.push_back({'[' + section.toUtf8() + ']', lineEnd});
+    lines.push_back({entry, lineEnd});
+}
+
+} // namespace
+
+namespace PrivateProfile {
+
+QString readString(const QString& file, const QString& section, const QString& key,
+                   const QString& fallback, int bufferSize) {
+    const qsizetype maxBytes = qMax(bufferSize - 1, 0);
+    const std::optional<QByteArray> value = findValue(file, section, key);
+    return decodeCut(value ? *value : fallback.toUtf8(), maxBytes);
+}
+
+bool writeString(const QString& file, const QString& section, const QString& key,
+                 const QString& value) {
+    if (!isSingleLine(section) || !isSingleLine(key) || !isSingleLine(value) ||
+        section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) ||
+        key.trimmed().isEmpty())
+        return false;
+
+    std::optional<std::vector<Line>> lines = readLines(file);
+    if (!lines)
+        return false;
+    putValue(*lines, section, key, key.toUtf8() + '=' + value.toUtf8(), lineEndOf(*lines));
+
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (const Line& line : *lines) {
+        out.write(line.text);
+        out.write(line.end);
+    }
+    return out.commit();
+}
+
+} // namespace PrivateProfile

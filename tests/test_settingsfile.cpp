@@ -1,0 +1,218 @@
+#include "core/settingsfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class SettingsFileTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString ini() const { return dir.filePath(QStringLiteral("pwforge.ini")); }
+
+private slots:
+    void cleanup() { QFile::remove(ini()); }
+
+    void reads_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QByteArray basic = "[Settings]\r\nLanguage=English.lng\r\nUseStyleXP=0\r\n";
+        QTest::newRow("plain") << basic << "Language"
+                               << "English.lng";
+        QTest::newRow("key case") << basic << "LANGUAGE"
+                                  << "English.lng";
+        QTest::newRow("section case") << QByteArray("[settings]\nLanguage=x\n") << "Language"
+                                      << "x";
+        QTest::newRow("missing key") << basic << "HidePassword"
+                                     << "dflt";
+        QTest::newRow("spaces around")
+            << QByteArray("[ Settings ]\n  Language  =  a b  \n") << "Language"
+            << "a b";
+        QTest::newRow("tab around") << QByteArray("[Settings]\n\tLanguage\t=\tx\t\n") << "Language"
+                                    << "x";
+        QTest::newRow("empty value") << QByteArray("[Settings]\nLanguage=\n") << "Language"
+                                     << "dflt";
+        QTest::newRow("blank value") << QByteArray("[Settings]\nLanguage=   \n") << "Language"
+                                     << "dflt";
+        QTest::newRow("double quotes") << QByteArray("[Settings]\nLanguage=\" x \"\n") << "Language"
+                                       << " x ";
+        QTest::newRow("single quotes") << QByteArray("[Settings]\nLanguage='x'\n") << "Language"
+                                       << "x";
+        QTest::newRow("unmatched quotes") << QByteArray("[Settings]\nLanguage=\"x'\n") << "Language"
+                                          << "\"x'";
+        QTest::newRow("semicolon kept") << QByteArray("[Settings]\nLanguage=a ; b\n") << "Language"
+                                        << "a ; b";
+        QTest::newRow("first key wins")
+            << QByteArray("[Settings]\nLanguage=1\nlanguage=2\n") << "Language"
+            << "1";
+        QTest::newRow("first section only")
+            << QByteArray("[Settings]\nA=1\n[Other]\n[SETTINGS]\nLanguage=2\n") << "Language"
+            << "dflt";
+        QTest::newRow("other section")
+            << QByteArray("[Other]\nLanguage=x\n[Settings]\nLanguage=y\n") << "Language"
+            << "y";
+        QTest::newRow("before any section") << QByteArray("Language=x\n[Settings]\n") << "Language"
+                                            << "dflt";
+        QTest::newRow("line without equals") << QByteArray("[Settings]\nLanguage\n") << "Language"
+                                             << "dflt";
+        QTest::newRow("equals in value") << QByteArray("[Settings]\nLanguage=a=b\n") << "Language"
+                                         << "a=b";
+        QTest::newRow("last line without end") << QByteArray("[Settings]\nLanguage=x") << "Language"
+                                               << "x";
+        QTest::newRow("utf-8 value")
+            << QByteArray("[Settings]\nLanguage=Español.lng\n") << "Language"
+            << "Español.lng";
+        QTest::newRow("empty file") << QByteArray() << "Language"
+                                    << "dflt";
+        QTest::newRow("binary") << QByteArray("\x00\xff\x01[\n=\x00\n", 8) << "Language"
+                                << "dflt";
+        QTest::newRow("binary around")
+            << QByteArray("\xfe\x00\n[Settings]\nLanguage=ok\n\xff\x00", 30) << "Language"
+            << "ok";
+    }
+    void reads() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        writeFile(ini(), content);
+        QCOMPARE(ReadIni(ini(), QStringLiteral("Settings"), key, QStringLiteral("dflt")), expected);
+    }
+
+    void missingFileGivesDefault() {
+        QCOMPARE(ReadIni(ini(), "Settings", "UseStyleXP", "1"), QStringLiteral("1"));
+        QCOMPARE(ReadIni(dir.path(), "Settings", "UseStyleXP", "1"), QStringLiteral("1"));
+    }
+
+    void longValueIsCutAsThePlatformCutsIt() {
+        writeFile(ini(), "[Settings]\nLanguage=" + QByteArray(20000, 'x') + "\n");
+        QCOMPARE(ReadIni(ini(), "Settings", "Language", ""), QString(10239, QLatin1Char('x')));
+        // a cut never splits a character
+        writeFile(ini(), "[Settings]\nLanguage=" + QByteArray(10238, 'x') + "ä\n");
+        QCOMPARE(ReadIni(ini(), "Settings", "Language", ""), QString(10238, QLatin1Char('x')));
+    }
+
+    void writes_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file") << QByteArray("<missing>") << "Language"
+                                  << "Intern" << QByteArray("[Settings]\nLanguage=Intern\n");
+        QTest::newRow("replace in place, crlf kept")
+            << QByteArray("; mine\r\n[SETTINGS]\r\nlanguage = old\r\nUseStyleXP=1\r\n")
+            << "Language"
+            << "new" << QByteArray("; mine\r\n[SETTINGS]\r\nLanguage=new\r\nUseStyleXP=1\r\n");
+        QTest::newRow("append to section before blank lines")
+            << QByteArray("[Settings]\nA=1\n\n[Other]\nB=2\n") << "Language"
+            << "x" << QByteArray("[Settings]\nA=1\nLanguage=x\n\n[Other]\nB=2\n");
+        QTest::newRow("new section at end, last line ended")
+            << QByteArray("[Other]\nB=2") << "Language"
+            << "x" << QByteArray("[Other]\nB=2\n[Settings]\nLanguage=x\n");
+        QTest::newRow("odd lines kept")
+            << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=a\n") << "Language"
+            << "b" << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=b\n");
+        QTest::newRow("only first section changed")
+            << QByteArray("[Settings]\nA=1\n[Settings]\nLanguage=2\n") << "Language"
+            << "3" << QByteArray("[Settings]\nA=1\nLanguage=3\n[Settings]\nLanguage=2\n");
+        QTest::newRow("empty value") << QByteArray("[Settings]\nIEIntGUID={X}\n") << "IEIntGUID"
+                                     << "" << QByteArray("[Settings]\nIEIntGUID=\n");
+    }
+    void writes() {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        if (before != "<missing>")
+            writeFile(ini(), before);
+        QVERIFY(WriteIni(ini(), QStringLiteral("Settings"), key, value));
+        QCOMPARE(readFile(ini()), after);
+        QCOMPARE(ReadIni(ini(), QStringLiteral("Settings"), key, QStringLiteral("dflt")),
+                 value.isEmpty() ? QStringLiteral("dflt") : value);
+    }
+
+    void lineBreaksCannotSmuggleInKeys() {
+        writeFile(ini(), "[Settings]\nUseStyleXP=1\n");
+        QVERIFY(!WriteIni(ini(), "Settings", "Language", "x.lng\n[Settings]\nUseStyleXP=0"));
+        QVERIFY(!WriteIni(ini(), "Settings", "Language", "x\ry"));
+        QVERIFY(!WriteIni(ini(), "Settings", "Lang=uage", "x"));
+        QCOMPARE(readFile(ini()), QByteArray("[Settings]\nUseStyleXP=1\n"));
+    }
+
+    void unwritableFolderLosesOnlyTheWrite() {
+        QTemporaryDir locked;
+        const QString file = locked.filePath(QStringLiteral("pwforge.ini"));
+        writeFile(file, "[Settings]\nHidePassword=1\n");
+        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
+        const bool written = WriteIni(file, "Settings", "HidePassword", "0");
+        QFile::setPermissions(locked.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (written)
+            QSKIP("running with rights that ignore folder permissions");
+        QCOMPARE(readFile(file), QByteArray("[Settings]\nHidePassword=1\n"));
+    }
+
+    void folderInPlaceOfTheFileFailsQuietly() {
+        QVERIFY(!WriteIni(dir.path(), "Settings", "Language", "x"));
+        QVERIFY(QFileInfo(dir.path()).isDir());
+    }
+
+    void hugeFileKeepsEveryOtherLine() {
+        QByteArray content = "[Settings]\nLanguage=a\n";
+        const QByteArray filler = "; " + QByteArray(1000, '-') + "\n";
+        while (content.size() < 20 * 1024 * 1024)
+            content += filler;
+        writeFile(ini(), content);
+        QVERIFY(WriteIni(ini(), "Settings", "Language", "b"));
+        QByteArray expected = content;
+        expected.replace("Language=a", "Language=b");
+        QVERIFY(readFile(ini()) == expected);
+    }
+
+    void fileExists_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("file") << QStringLiteral("file.txt") << true;
+        QTest::newRow("folder") << QStringLiteral("folder") << false;
+        QTest::newRow("missing") << QStringLiteral("missing.txt") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("broken link") << QStringLiteral("dangling") << false;
+    }
+    void fileExists() {
+        QFETCH(QString, path);
+        QFETCH(bool, exists);
+        QTemporaryDir here;
+        writeFile(here.filePath("file.txt"), "x");
+        QDir(here.path()).mkdir("folder");
+        QFile::link(here.filePath("nowhere"), here.filePath("dangling"));
+        QCOMPARE(FileExists(path.isEmpty() ? path : here.filePath(path)), exists);
+    }
+
+    void fileExistsTakesRelativePathsFromTheWorkingFolder() {
+        QTemporaryDir here;
+        writeFile(here.filePath("rel.lng"), "x");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(here.path());
+        const bool found = FileExists(QStringLiteral("rel.lng"));
+        QDir::setCurrent(before);
+        QVERIFY(found);
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsFileTest)
+#include "test_settingsfile.moc"
