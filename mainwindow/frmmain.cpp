@@ -8,6 +8,7 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "core/windowplacement.h"
+#include "settings/frmopt.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -137,7 +138,8 @@ void frmMain::mnuFileExit_Click() {
 }
 
 void frmMain::mnuExtrasSettings_Click() {
-    // The settings dialog opens here.
+    frmOpt dialog(this);
+    dialog.exec();
 }
 
 void frmMain::mnuHelpInfo_Click() {

@@ -1,0 +1,145 @@
+#include "frmopt.h"
+
+#include "browserintegration.h"
+#include "ui_frmOpt.h"
+
+#include "core/language.h"
+#include "core/manifest.h"
+#include "core/programstate.h"
+#include "core/settingsfile.h"
+#include "core/windowplacement.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+const QString kSection = QStringLiteral("Settings");
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString readSetting(const QString& key, const QString& fallback) {
+    return ReadIni(IniFile, kSection, key, fallback);
+}
+
+} // namespace
+
+frmOpt::frmOpt(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmOpt>()) {
+    ui->setupUi(this);
+    optUser = {ui->optUser_0, ui->optUser_1};
+    setDesignLook();
+
+    connect(ui->chkIEIntActive, &QCheckBox::clicked, this, &frmOpt::chkIEIntActive_Click);
+    connect(ui->cmdOk, &QPushButton::clicked, this, &frmOpt::cmdOk_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmOpt::cmdCancel_Click);
+
+    Load();
+}
+
+frmOpt::~frmOpt() = default;
+
+void frmOpt::setDesignLook() {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(400, 208);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(8.25);
+    setFont(tahoma);
+    QFont sansSerif(QStringLiteral("MS Sans Serif"));
+    sansSerif.setPointSizeF(8.25);
+    ui->picProgSet->setFont(sansSerif);
+}
+
+void frmOpt::Load() {
+    CentreOnScreen(this);
+    ApplyLanguage();
+
+    ui->chkStyleXP->setChecked(Settings.UseStyleXP);
+    ui->chkIEIntActive->setChecked(
+        readSetting(QStringLiteral("IEIntActive"), QStringLiteral("0")) == QLatin1String("1"));
+    const bool currentUser =
+        readSetting(QStringLiteral("IEIntLocation"), QStringLiteral("LM")).toUpper() ==
+        QLatin1String("CU");
+    optUser[currentUser ? 0 : 1]->setChecked(true);
+    ui->chkIEIntButton->setChecked(
+        readSetting(QStringLiteral("IEIntShowButton"), QStringLiteral("1")) != QLatin1String("0"));
+    ui->chkIEIntMenu->setChecked(
+        readSetting(QStringLiteral("IEIntShowMenu"), QStringLiteral("1")) != QLatin1String("0"));
+    chkIEIntActive_Click();
+}
+
+void frmOpt::ApplyLanguage() {
+    ApplyFonts(this);
+    setWindowTitle(GetText(QStringLiteral("Settings|Title"), QStringLiteral("Einstellungen")));
+    ui->fraProgSet->setTitle(
+        GetText(QStringLiteral("Settings|fraProgSet"), QStringLiteral("Programmeinstellungen")));
+    ui->chkStyleXP->setText(
+        GetText(QStringLiteral("Settings|chkStyleXP"),
+                QStringLiteral("XP-Styles aktivieren (erfordert einen Neustart des Programms)")));
+    ui->fraIEInt->setTitle(GetText(QStringLiteral("Settings|fraIEInt"),
+                                   QStringLiteral("Internet Explorer Integration")));
+    ui->chkIEIntActive->setText(GetText(QStringLiteral("Settings|chkIEIntActive"),
+                                        QStringLiteral("Integration aktivieren")));
+    optUser[0]->setText(GetText(QStringLiteral("Settings|optUserAct"),
+                                QStringLiteral("Nur für den aktuellen Benutzer")));
+    optUser[1]->setText(
+        GetText(QStringLiteral("Settings|optUserAll"), QStringLiteral("Für alle Benutzer")));
+    ui->chkIEIntButton->setText(GetText(QStringLiteral("Settings|chkIEIntButton"),
+                                        QStringLiteral("Schaltfläche anzeigen")));
+    ui->chkIEIntMenu->setText(GetText(QStringLiteral("Settings|chkIEIntMenu"),
+                                      QStringLiteral("Menüeintrag unter \"Extras\" erstellen")));
+    ui->cmdOk->setText(GetText(QStringLiteral("Public|cmdOk"), QStringLiteral("Ok")));
+    ui->cmdCancel->setText(
+        GetText(QStringLiteral("Public|cmdCancel"), QStringLiteral("Abbrechen")));
+}
+
+// The choices below only matter with the integration on; they keep their values while greyed.
+void frmOpt::chkIEIntActive_Click() {
+    const std::array<QWidget*, 4> choices = {optUser[0], optUser[1], ui->chkIEIntButton,
+                                             ui->chkIEIntMenu};
+    for (QWidget* control : choices)
+        control->setEnabled(ui->chkIEIntActive->isChecked());
+}
+
+void frmOpt::cmdOk_Click() {
+    Settings.UseStyleXP = ui->chkStyleXP->isChecked();
+    WriteIni(IniFile, kSection, QStringLiteral("UseStyleXP"), flag(Settings.UseStyleXP));
+    // Styles switched on are written at the next start; switched off, the
+    // manifest goes now so that the next start is unthemed.
+    if (!Settings.UseStyleXP)
+        RemoveManifest();
+
+    const bool active = ui->chkIEIntActive->isChecked();
+    const QString location = optUser[0]->isChecked() ? QStringLiteral("CU") : QStringLiteral("LM");
+    const bool showButton = ui->chkIEIntButton->isChecked();
+    const bool showMenu = ui->chkIEIntMenu->isChecked();
+    WriteIni(IniFile, kSection, QStringLiteral("IEIntActive"), flag(active));
+    WriteIni(IniFile, kSection, QStringLiteral("IEIntLocation"), location);
+    WriteIni(IniFile, kSection, QStringLiteral("IEIntShowButton"), flag(showButton));
+    WriteIni(IniFile, kSection, QStringLiteral("IEIntShowMenu"), flag(showMenu));
+    UpdateBrowserIntegration(active, location, showButton, showMenu);
+
+    accept();
+}
+
+void frmOpt::cmdCancel_Click() {
+    reject();
+}
+
+void frmOpt::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->ignore();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Only the button that has the focus answers Enter.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
+            button->click();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,412 @@
+#include "core/manifest.h"
+#include "core/programstate.h"
+#include "core/settingsfile.h"
+#include "mainwindow/frmmain.h"
+#include "platform/guidtext.h"
+#include "platform/registrystore.h"
+#include "settings/frmopt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace RegistryStore;
+
+namespace {
+
+const QString kExtensions = QStringLiteral("Software\\Microsoft\\Internet Explorer\\Extensions\\");
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QString setting(const char* key) {
+    return ReadIni(IniFile, "Settings", key, "<none>");
+}
+
+} // namespace
+
+class SettingsDialogTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<frmOpt> dialog;
+
+    QString registryDir() const { return dir.filePath("registry"); }
+
+    template <typename T> T* control(const char* name) {
+        T* found = dialog->findChild<T*>(QLatin1String(name));
+        Q_ASSERT(found);
+        return found;
+    }
+    QCheckBox* check(const char* name) { return control<QCheckBox>(name); }
+    QRadioButton* optUser(int index) {
+        return index == 0 ? control<QRadioButton>("optUser_0") : control<QRadioButton>("optUser_1");
+    }
+    void click(const char* name) {
+        QTest::mouseClick(control<QAbstractButton>(name), Qt::LeftButton, {}, QPoint(5, 8));
+    }
+
+    void open(const QByteArray& settings = QByteArray()) {
+        QFile::remove(IniFile);
+        if (!settings.isNull())
+            writeFile(IniFile, settings);
+        dialog = std::make_unique<frmOpt>();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
+private slots:
+    void init() {
+        QVERIFY(dir.isValid());
+        qputenv("PWFORGE_REGISTRY", registryDir().toUtf8());
+        SetProgramPaths(dir.filePath("pwforge"));
+        Settings = SettingsRecord{};
+        Settings.UseStyleXP = true;
+        LangTexts.clear();
+    }
+    void cleanup() {
+        dialog.reset();
+        QDir(registryDir()).removeRecursively();
+        QFile::remove(IniFile);
+        QFile::setPermissions(ManifestPath(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(ManifestPath());
+    }
+
+    void designLayout_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("fraProgSet")
+            << QByteArray("fraProgSet") << QByteArray("frmOpt") << QRect(6, 6, 388, 40);
+        QTest::newRow("picProgSet")
+            << QByteArray("picProgSet") << QByteArray("fraProgSet") << QRect(3, 15, 382, 22);
+        QTest::newRow("chkStyleXP")
+            << QByteArray("chkStyleXP") << QByteArray("picProgSet") << QRect(6, 3, 370, 16);
+        QTest::newRow("fraIEInt") << QByteArray("fraIEInt") << QByteArray("frmOpt")
+                                  << QRect(6, 54, 388, 115);
+        QTest::newRow("picIEInt") << QByteArray("picIEInt") << QByteArray("fraIEInt")
+                                  << QRect(3, 15, 382, 97);
+        QTest::newRow("chkIEIntActive")
+            << QByteArray("chkIEIntActive") << QByteArray("picIEInt") << QRect(6, 3, 370, 16);
+        QTest::newRow("optUser(0)")
+            << QByteArray("optUser_0") << QByteArray("picIEInt") << QRect(24, 21, 352, 16);
+        QTest::newRow("optUser(1)")
+            << QByteArray("optUser_1") << QByteArray("picIEInt") << QRect(24, 39, 352, 16);
+        QTest::newRow("chkIEIntButton")
+            << QByteArray("chkIEIntButton") << QByteArray("picIEInt") << QRect(24, 57, 352, 16);
+        QTest::newRow("chkIEIntMenu")
+            << QByteArray("chkIEIntMenu") << QByteArray("picIEInt") << QRect(24, 75, 352, 16);
+        QTest::newRow("cmdOk") << QByteArray("cmdOk") << QByteArray("frmOpt")
+                               << QRect(204, 177, 91, 25);
+        QTest::newRow("cmdCancel")
+            << QByteArray("cmdCancel") << QByteArray("frmOpt") << QRect(303, 177, 91, 25);
+    }
+    void designLayout() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, parent);
+        QFETCH(QRect, geometry);
+        open();
+        QWidget* widget = control<QWidget>(name.constData());
+        QCOMPARE(widget->parentWidget()->objectName().toUtf8(), parent);
+        QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void dialogAsDesigned() {
+        open();
+        QCOMPARE(dialog->size(), QSize(400, 208));
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        const QRect screen = dialog->screen()->geometry();
+        QCOMPARE(dialog->pos(), QPoint(screen.x() + (screen.width() - dialog->width()) / 2,
+                                       screen.y() + (screen.height() - dialog->height()) / 2));
+        QVERIFY(!control<QPushButton>("cmdOk")->isDefault());
+        QVERIFY(!control<QPushButton>("cmdCancel")->isDefault());
+        QCOMPARE(control<QWidget>("picIEInt")->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(control<QWidget>("picProgSet")->font().family(), QStringLiteral("Tahoma"));
+
+        QStringList order;
+        QWidget* first = check("chkStyleXP");
+        for (QWidget* w = first; order.size() < 20; w = w->nextInFocusChain()) {
+            if (w->window() == dialog.get() && (w->focusPolicy() & Qt::TabFocus))
+                order << w->objectName();
+            if (w->nextInFocusChain() == first)
+                break;
+        }
+        QCOMPARE(order, QStringList({"chkStyleXP", "cmdOk", "cmdCancel", "optUser_0", "optUser_1",
+                                     "chkIEIntMenu", "chkIEIntButton", "chkIEIntActive"}));
+    }
+
+    void captions_data() {
+        QTest::addColumn<bool>("translated");
+        QTest::newRow("built-in German") << false;
+        QTest::newRow("translated") << true;
+    }
+    void captions() {
+        QFETCH(bool, translated);
+        const QList<std::tuple<QString, QString, QString>> rows = {
+            {"Settings|Title", "", "Einstellungen"},
+            {"Settings|fraProgSet", "fraProgSet", "Programmeinstellungen"},
+            {"Settings|chkStyleXP", "chkStyleXP",
+             "XP-Styles aktivieren (erfordert einen Neustart des Programms)"},
+            {"Settings|fraIEInt", "fraIEInt", "Internet Explorer Integration"},
+            {"Settings|chkIEIntActive", "chkIEIntActive", "Integration aktivieren"},
+            {"Settings|optUserAct", "optUser_0", "Nur für den aktuellen Benutzer"},
+            {"Settings|optUserAll", "optUser_1", "Für alle Benutzer"},
+            {"Settings|chkIEIntButton", "chkIEIntButton", "Schaltfläche anzeigen"},
+            {"Settings|chkIEIntMenu", "chkIEIntMenu", "Menüeintrag unter \"Extras\" erstellen"},
+            {"Public|cmdOk", "cmdOk", "Ok"},
+            {"Public|cmdCancel", "cmdCancel", "Abbrechen"},
+        };
+        if (translated) {
+            for (const auto& [key, name, german] : rows)
+                LangTexts.insert(key.toLower(), "EN " + key);
+            LangTexts.insert("fontname", "DejaVu Sans");
+        }
+        open();
+        for (const auto& [key, name, german] : rows) {
+            const QString expected = translated ? "EN " + key : german;
+            QString shown;
+            if (name.isEmpty())
+                shown = dialog->windowTitle();
+            else if (auto* frame = dialog->findChild<QGroupBox*>(name))
+                shown = frame->title();
+            else
+                shown = control<QAbstractButton>(name.toUtf8().constData())->text();
+            QCOMPARE(shown, expected);
+        }
+        QCOMPARE(control<QWidget>("picProgSet")->font().family(),
+                 translated ? QStringLiteral("DejaVu Sans") : QStringLiteral("Tahoma"));
+    }
+
+    void loadReadsTheSettings_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("location");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("no settings file") << QByteArray() << false << 1 << true << true;
+        QTest::newRow("active") << QByteArray("IEIntActive=1") << true << 1 << true << true;
+        QTest::newRow("active only for 1")
+            << QByteArray("IEIntActive=-1") << false << 1 << true << true;
+        QTest::newRow("CU") << QByteArray("IEIntLocation=CU") << false << 0 << true << true;
+        QTest::newRow("cu") << QByteArray("IEIntLocation=cu") << false << 0 << true << true;
+        QTest::newRow(" LM ") << QByteArray("IEIntLocation= LM ") << false << 1 << true << true;
+        QTest::newRow("garbage location")
+            << QByteArray("IEIntLocation=C U\x01") << false << 1 << true << true;
+        QTest::newRow("empty location")
+            << QByteArray("IEIntLocation=") << false << 1 << true << true;
+        QTest::newRow("no button")
+            << QByteArray("IEIntShowButton=0") << false << 1 << false << true;
+        QTest::newRow("button for anything but 0")
+            << QByteArray("IEIntShowButton=00") << false << 1 << true << true;
+        QTest::newRow("no menu") << QByteArray("IEIntShowMenu=0") << false << 1 << true << false;
+        QTest::newRow("menu for the word no")
+            << QByteArray("IEIntShowMenu=no") << false << 1 << true << true;
+    }
+    void loadReadsTheSettings() {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, active);
+        QFETCH(int, location);
+        QFETCH(bool, button);
+        QFETCH(bool, menu);
+        open(settings.isEmpty() ? QByteArray() : "[Settings]\n" + settings + "\n");
+        QCOMPARE(check("chkIEIntActive")->isChecked(), active);
+        QVERIFY(optUser(location)->isChecked());
+        QVERIFY(!optUser(1 - location)->isChecked());
+        QCOMPARE(check("chkIEIntButton")->isChecked(), button);
+        QCOMPARE(check("chkIEIntMenu")->isChecked(), menu);
+        for (QWidget* below : {static_cast<QWidget*>(optUser(0)), static_cast<QWidget*>(optUser(1)),
+                               static_cast<QWidget*>(check("chkIEIntButton")),
+                               static_cast<QWidget*>(check("chkIEIntMenu"))})
+            QCOMPARE(below->isEnabled(), active);
+    }
+
+    void stylesComeFromMemoryNotTheFile() {
+        Settings.UseStyleXP = true;
+        open("[Settings]\nUseStyleXP=0\n");
+        QVERIFY(check("chkStyleXP")->isChecked());
+        Settings.UseStyleXP = false;
+        open("[Settings]\nUseStyleXP=1\n");
+        QVERIFY(!check("chkStyleXP")->isChecked());
+    }
+
+    void switchingTheIntegrationKeepsTheChoicesBelow() {
+        open("[Settings]\nIEIntLocation=cu\nIEIntShowButton=0\n");
+        for (int round = 0; round < 2; ++round) {
+            click("chkIEIntActive");
+            const bool active = round == 0;
+            QCOMPARE(optUser(0)->isEnabled(), active);
+            QCOMPARE(check("chkIEIntMenu")->isEnabled(), active);
+            QVERIFY(optUser(0)->isChecked());
+            QVERIFY(!check("chkIEIntButton")->isChecked());
+            QVERIFY(check("chkIEIntMenu")->isChecked());
+        }
+    }
+
+    void okWithoutChangesRewritesEverything() {
+        const QString guid = "{0A1B2C3D-4E5F-6789-ABCD-EF0123456789}";
+        open("[Settings]\nIEIntActive=1\nIEIntLocation=cu\nIEIntShowButton=00\nIEIntShowMenu=0\n"
+             "IEIntGUID=" +
+             guid.toUtf8() + "\n");
+        QCOMPARE(createKey(Root::CurrentUser, kExtensions + guid), kSuccess);
+        QCOMPARE(setValue(Root::CurrentUser, kExtensions + guid, "MenuText", {kTypeString, "old"}),
+                 kSuccess);
+        click("cmdOk");
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(readFile(IniFile), QByteArray("[Settings]\nIEIntActive=1\nIEIntLocation=CU\n"
+                                               "IEIntShowButton=1\nIEIntShowMenu=0\n"
+                                               "IEIntGUID=" +
+                                               guid.toUtf8() + "\nUseStyleXP=1\n"));
+        Value value;
+        QCOMPARE(queryValue(Root::CurrentUser, kExtensions + guid, "Default Visible", &value),
+                 kSuccess);
+        QCOMPARE(value.data, QByteArray("YES"));
+        QCOMPARE(queryValue(Root::CurrentUser, kExtensions + guid, "MenuText", &value), kNotFound);
+    }
+
+    void okSavesTheGreyedChoices() {
+        open("[Settings]\nIEIntLocation=cu\n");
+        optUser(1)->setChecked(true); // changed while active, then switched off
+        click("chkIEIntActive");
+        click("chkIEIntButton");
+        click("chkIEIntActive");
+        click("cmdOk");
+        QCOMPARE(setting("IEIntActive"), QStringLiteral("0"));
+        QCOMPARE(setting("IEIntLocation"), QStringLiteral("LM"));
+        QCOMPARE(setting("IEIntShowButton"), QStringLiteral("0"));
+        QCOMPARE(setting("IEIntShowMenu"), QStringLiteral("1"));
+        QCOMPARE(setting("IEIntGUID"), QStringLiteral("<none>"));
+        QVERIFY(!QDir(registryDir()).exists() || QDir(registryDir()).isEmpty());
+    }
+
+    void okActivatesTheEntry() {
+        open();
+        click("chkIEIntActive");
+        click("optUser_0");
+        click("chkIEIntMenu");
+        click("cmdOk");
+        const QString guid = setting("IEIntGUID");
+        QVERIFY(GuidText::isWellFormed(guid));
+        Value value;
+        QCOMPARE(queryValue(Root::CurrentUser, kExtensions + guid, "Exec", &value), kSuccess);
+        QCOMPARE(value.data, dir.filePath("pwforge").toUtf8());
+        QCOMPARE(queryValue(Root::CurrentUser, kExtensions + guid, "MenuText", &value), kNotFound);
+        QCOMPARE(openKey(Root::LocalMachine, kExtensions + guid), kNotFound);
+    }
+
+    void cancelAndCloseWriteNothing_data() {
+        QTest::addColumn<QByteArray>("how");
+        QTest::newRow("Cancel") << QByteArray("cancel");
+        QTest::newRow("close box") << QByteArray("close");
+    }
+    void cancelAndCloseWriteNothing() {
+        QFETCH(QByteArray, how);
+        const QByteArray settings = "; mine\r\n[Settings]\r\nIEIntActive=1\r\nIEIntLocation=cu\r\n";
+        writeFile(ManifestPath(), "manifest");
+        open(settings);
+        click("chkStyleXP");
+        click("chkIEIntActive");
+        click("chkIEIntButton");
+        if (how == "cancel")
+            click("cmdCancel");
+        else
+            dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(readFile(IniFile), settings);
+        QVERIFY(Settings.UseStyleXP);
+        QCOMPARE(readFile(ManifestPath()), QByteArray("manifest"));
+        QVERIFY(!QDir(registryDir()).exists());
+    }
+
+    void keysHaveNoDialogWideMeaning() {
+        const QByteArray settings = "[Settings]\nIEIntActive=1\n";
+        open(settings);
+        for (const char* name : {"chkStyleXP", "chkIEIntActive", "optUser_1"}) {
+            control<QWidget>(name)->setFocus();
+            QTest::keyClick(control<QWidget>(name), Qt::Key_Return);
+            QTest::keyClick(control<QWidget>(name), Qt::Key_Enter);
+            QTest::keyClick(control<QWidget>(name), Qt::Key_Escape);
+            QVERIFY(dialog->isVisible());
+        }
+        QCOMPARE(readFile(IniFile), settings);
+        control<QWidget>("cmdOk")->setFocus();
+        QTest::keyClick(control<QWidget>("cmdOk"), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
+        QTest::keyClick(control<QWidget>("cmdOk"), Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    }
+
+    void okWithStylesOffRemovesTheManifest_data() {
+        QTest::addColumn<bool>("stylesBefore");
+        QTest::addColumn<bool>("clickStyles");
+        QTest::addColumn<bool>("manifestAfter");
+        QTest::newRow("switched off") << true << true << false;
+        QTest::newRow("already off") << false << false << false;
+        QTest::newRow("left on") << true << false << true;
+        QTest::newRow("switched on") << false << true << true;
+    }
+    void okWithStylesOffRemovesTheManifest() {
+        QFETCH(bool, stylesBefore);
+        QFETCH(bool, clickStyles);
+        QFETCH(bool, manifestAfter);
+        writeFile(ManifestPath(), "manifest");
+        QFile::setPermissions(ManifestPath(), QFile::ReadOwner | QFile::ReadGroup);
+        Settings.UseStyleXP = stylesBefore;
+        open();
+        if (clickStyles)
+            click("chkStyleXP");
+        click("cmdOk");
+        QCOMPARE(Settings.UseStyleXP, manifestAfter);
+        QCOMPARE(setting("UseStyleXP"), manifestAfter ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(QFile::exists(ManifestPath()), manifestAfter);
+    }
+
+    void settingsMenuOpensTheDialogModally() {
+        AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR);
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            auto* opened = qobject_cast<frmOpt*>(QApplication::activeModalWidget());
+            if (!opened)
+                return;
+            seen = opened->windowTitle();
+            opened->findChild<QPushButton*>("cmdCancel")->click();
+        });
+        QTimer::singleShot(5000, [] {
+            if (auto* stuck = QApplication::activeModalWidget())
+                stuck->close();
+        });
+        window.findChild<QAction*>("mnuExtrasSettings")->trigger();
+        QCOMPARE(seen, QStringLiteral("Einstellungen"));
+        window.close();
+    }
+};
+
+QTEST_MAIN(SettingsDialogTest)
+#include "test_settings_dialog.moc"
