@@ -3,6 +3,7 @@
 #include "saltindices.h"
 #include "ui_frmMain.h"
 
+#include "about/frminfo.h"
 #include "core/productinfo.h"
 #include "core/programicon.h"
 #include "core/programstate.h"
@@ -140,7 +141,7 @@ void frmMain::mnuExtrasSettings_Click() {
 }
 
 void frmMain::mnuHelpInfo_Click() {
-    // The about dialog opens here.
+    frmInfo(this).exec();
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
