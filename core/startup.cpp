@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "language.h"
 #include "programstate.h"
 #include "settingsfile.h"
 
@@ -12,6 +13,6 @@ bool PrepareStart(const QString& executablePath) {
 
     Settings.Language =
         ReadIni(IniFile, QStringLiteral("Settings"), QStringLiteral("Language"), QString());
-    // The language named by the settings is loaded here.
+    LoadLanguage(Settings.Language);
     return true;
 }

@@ -75,9 +75,10 @@ void frmMain::setDesignLook() {
 }
 
 void frmMain::watchKeysOfAllControls() {
+    // Only the controls: a key they ignore travels on to the window, and
+    // watching the window as well would act on it twice.
     for (QWidget* control : ui->clientArea->findChildren<QWidget*>())
         control->installEventFilter(this);
-    installEventFilter(this);
 }
 
 void frmMain::Load() {

@@ -114,11 +114,19 @@ std::optional<std::vector<Line>> readLines(const QString& file) {
     return lines;
 }
 
+// The file's own line end: CR LF or LF, whichever its first ended line uses.
 QByteArray lineEndOf(const std::vector<Line>& lines) {
     for (const Line& line : lines)
-        if (!line.end.isEmpty())
+        if (line.end.endsWith('\n'))
             return line.end;
     return "\n";
+}
+
+// A last line without a line feed (perhaps ending in a lone CR) must be ended
+// before anything is added after it, or the new line would run into it.
+void endLastLine(std::vector<Line>& lines, const QByteArray& lineEnd) {
+    if (!lines.empty() && !lines.back().end.endsWith('\n'))
+        lines.back().end = lineEnd;
 }
 
 void putValue(std::vector<Line>& lines, const QString& section, const QString& key,
@@ -147,14 +155,13 @@ void putValue(std::vector<Line>& lines, const QString& section, const QString& k
             if (!trimmedBlanks(lines[i].text).isEmpty())
                 insertAt = i + 1;
         }
-        if (insertAt == lines.size() && !lines.empty() && lines.back().end.isEmpty())
-            lines.back().end = lineEnd;
+        if (insertAt == lines.size())
+            endLastLine(lines, lineEnd);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), {entry, lineEnd});
         return;
     }
 
-    if (!lines.empty() && lines.back().end.isEmpty())
-        lines.back().end = lineEnd;
+    endLastLine(lines, lineEnd);
     lines.push_back({'[' + section.toUtf8() + ']', lineEnd});
     lines.push_back({entry, lineEnd});
 }

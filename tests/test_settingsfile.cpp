@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("binary") << QByteArray("\x00\xff\x01[\n=\x00\n", 8) << "Language"
                                 << "dflt";
         QTest::newRow("binary around")
-            << QByteArray("\xfe\x00\n[Settings]\nLanguage=ok\n\xff\x00", 30) << "Language"
+            << QByteArray("\xfe\x00\n[Settings]\nLanguage=ok\n\xff\x00", 28) << "Language"
             << "ok";
     }
     void reads() {
@@ -124,6 +124,12 @@ private slots:
         QTest::newRow("new section at end, last line ended")
             << QByteArray("[Other]\nB=2") << "Language"
             << "x" << QByteArray("[Other]\nB=2\n[Settings]\nLanguage=x\n");
+        QTest::newRow("last line ends in a lone CR")
+            << QByteArray("[Other]\nB=2\r") << "Language" << "x"
+            << QByteArray("[Other]\nB=2\n[Settings]\nLanguage=x\n");
+        QTest::newRow("only a lone CR")
+            << QByteArray("[Other\r") << "Language" << "x"
+            << QByteArray("[Other\n[Settings]\nLanguage=x\n");
         QTest::newRow("odd lines kept")
             << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=a\n") << "Language"
             << "b" << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=b\n");
@@ -170,6 +176,12 @@ private slots:
     void folderInPlaceOfTheFileFailsQuietly() {
         QVERIFY(!WriteIni(dir.path(), "Settings", "Language", "x"));
         QVERIFY(QFileInfo(dir.path()).isDir());
+    }
+
+    void missingFolderFailsQuietly() {
+        const QString file = dir.filePath(QStringLiteral("gone/pwforge.ini"));
+        QVERIFY(!WriteIni(file, "Settings", "Language", "x"));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("gone"))));
     }
 
     void hugeFileKeepsEveryOtherLine() {

@@ -1,0 +1,10 @@
+// The yardstick for start-up: a Qt 6 program that shows one empty main window.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,135 @@
+#include "language.h"
+
+#include "languagefile.h"
+#include "programstate.h"
+#include "settingsfile.h"
+
+#include <QMenuBar>
+#include <QWidget>
+
+namespace {
+
+const QString kEmptyTextMarker = QStringLiteral("$$");
+
+// A name that names an existing file (relative to the current folder) wins
+// over the language folder.
+QString languageFilePath(const QString& file) {
+    if (FileExists(file))
+        return file;
+    return AppPath + QStringLiteral("Language/") + file;
+}
+
+// Menu bars and menus draw with the desktop's menu font, not the language's.
+bool isPartOfMenu(const QWidget* control, const QWidget* window) {
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget()) {
+        if (qobject_cast<const QMenuBar*>(w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int LoadLanguage(const QString& File) {
+    const QString path = languageFilePath(File);
+    LangTexts.clear();
+    if (!FileExists(path))
+        return 0;
+    ReadLanguageFile(path, [](const QString& key, const QString& value) {
+        if (!LangTexts.contains(key))
+            LangTexts.insert(key, value);
+        return true;
+    });
+    return static_cast<int>(LangTexts.size());
+}
+
+QString GetText(const QString& Key, const QString& Default, const QString& Params) {
+    QString value = LangTexts.value(Key.toLower());
+    if (value.isEmpty())
+        return Default;
+    if (value == kEmptyTextMarker)
+        return QString();
+    if (!Params.isEmpty()) {
+        QStringList parts;
+        const int count = SplitString(Params, parts, QString(QChar(u'\0')));
+        for (int i = 0; i < count; ++i)
+            value = ReplaceAll(value, QStringLiteral("$%s%1$").arg(i + 1), parts[i]);
+    }
+    return value;
+}
+
+QString GetLanguageName(const QString& File) {
+    const QString path = languageFilePath(File);
+    QString name;
+    bool found = false;
+    const bool readToEnd = ReadLanguageFile(path, [&](const QString& key, const QString& value) {
+        if (key != QLatin1String("language|language"))
+            return true;
+        name = value;
+        found = true;
+        return false;
+    });
+    if (found)
+        return name;
+    if (!readToEnd)
+        return QString();
+    const QString fileName = GetFileName(path);
+    if (fileName.size() > 4)
+        return fileName.chopped(4);
+    return QStringLiteral("unknown language");
+}
+
+void ApplyFonts(QWidget* Window) {
+    if (!Window)
+        return;
+    const QString name = GetText(QStringLiteral("FontName"), QStringLiteral("Tahoma"));
+    const double size = LeadingNumber(
+        QStringView(GetText(QStringLiteral("FontSize"), QStringLiteral("8"))).left(2));
+    // "Charset" chose the code page the file was decoded with. A Qt font has no
+    // character set: it finds the glyphs of every script by itself.
+    for (QWidget* control : Window->findChildren<QWidget*>()) {
+        if (control->window() != Window || isPartOfMenu(control, Window))
+            continue;
+        QFont font = control->font();
+        if (!name.isEmpty())
+            font.setFamily(name);
+        if (size > 0)
+            font.setPointSizeF(size);
+        control->setFont(font);
+    }
+}
+
+int SplitString(const QString& Text, QStringList& Parts, const QString& Separator) {
+    if (Separator.isEmpty())
+        Parts = QStringList{Text};
+    else
+        Parts = Text.split(Separator);
+    return static_cast<int>(Parts.size());
+}
+
+QString ReplaceAll(const QString& Text, const QString& Find, const QString& Replacement) {
+    if (Find.isEmpty())
+        return Text;
+    // Searching from the start again would never end once the replacement
+    // brings back what is searched for; replace each occurrence once instead.
+    if (Replacement.contains(Find))
+        return QString(Text).replace(Find, Replacement);
+    QString result = Text;
+    qsizetype from = 0;
+    for (qsizetype at = result.indexOf(Find); at >= 0; at = result.indexOf(Find, from)) {
+        result.replace(at, Find.size(), Replacement);
+        // Nothing before `at` matched; only the text around the replacement can
+        // form a new occurrence, so the search resumes just before it.
+        from = qMax<qsizetype>(0, at - Find.size() + 1);
+    }
+    return result;
+}
+
+QString GetFileName(const QString& Path) {
+    for (qsizetype i = Path.size(); i > 0; --i) {
+        const QChar c = Path[i - 1];
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':'))
+            return Path.sliced(i);
+    }
+    return QString();
+}

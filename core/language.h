@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Translated texts. Every window asks for its captions by a key of the form
+// window|control and passes the built-in German text as the default, so a
+// missing language file or key always falls back to German.
+
+// Empties `LangTexts` and fills it from the language file `File`: a path, or
+// a name in the program's "Language" folder. Returns the number of texts
+// loaded; 0 when the file is missing (the built-in texts apply, as for ""
+// and "Intern"). A file that cannot be read to its end leaves the texts read
+// before.
+int LoadLanguage(const QString& File);
+
+// The translation of `Key` (any case); `Default` when there is none or it is
+// empty; the empty string for the translation "$$". `Params` holds parameter
+// values separated by NUL characters; the first replaces "$%s1$" in the
+// translation, the second "$%s2$", and so on. A default is returned as it is.
+QString GetText(const QString& Key, const QString& Default, const QString& Params = QString());
+
+// The display name of the language file `File` (resolved as by LoadLanguage):
+// its "Language|Language" value as it stands; without one, the file name
+// without its four-character extension, or "unknown language" when the path
+// has no folder part or the name is too short. Empty when the file cannot be
+// opened or read.
+QString GetLanguageName(const QString& File);
+
+// Gives every control of `Window` the language's font name and size; bold,
+// italic and underline stay as they are, the window's own font and its menus
+// are left alone.
+void ApplyFonts(QWidget* Window);
+
+// Splits `Text` at every `Separator` into `Parts` and returns their number:
+// a text without the separator is one part, a text ending in it has an
+// empty last part.
+int SplitString(const QString& Text, QStringList& Parts, const QString& Separator);
+
+// `Text` with every occurrence of `Find` replaced by `Replacement`, searching
+// again from the start after each replacement.
+QString ReplaceAll(const QString& Text, const QString& Find, const QString& Replacement);
+
+// The part of `Path` after its last "/", "\" or ":"; empty when there is none.
+QString GetFileName(const QString& Path);

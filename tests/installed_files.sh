@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs into a scratch folder and checks what the desktop reads.
+set -eu
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+cmake --install "$build" --prefix "$root/usr" >/dev/null
+test -x "$root/usr/lib/pwforge/pwforge"
+test -f "$root/usr/lib/pwforge/libpwforge.so"
+test "$(readlink -f "$root/usr/bin/pwforge")" = "$(readlink -f "$root/usr/lib/pwforge/pwforge")"
+test -f "$root/usr/share/icons/hicolor/256x256/apps/pwforge.png"
+test -f "$root/usr/share/icons/hicolor/scalable/apps/pwforge.svg"
+desktop-file-validate "$root/usr/share/applications/pwforge.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.pwforge.metainfo.xml"
