@@ -4,6 +4,7 @@
 #include "core/programstate.h"
 #include "mainwindow/frmmain.h"
 #include "platform/shellopen.h"
+#include "recordingopener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,25 +46,6 @@ QString shownTip(const QWidget* widget) {
     document.setHtml(widget->toolTip());
     return document.toPlainText();
 }
-
-// Records what would reach the desktop instead of starting programs.
-class RecordingOpener {
-public:
-    explicit RecordingOpener(bool accepts) {
-        previous = ReplaceDesktopOpener([this, accepts](const QUrl& address) {
-            handed.append(QString::fromLatin1(address.toEncoded()));
-            return accepts;
-        });
-    }
-    ~RecordingOpener() { ReplaceDesktopOpener(previous); }
-    RecordingOpener(const RecordingOpener&) = delete;
-    RecordingOpener& operator=(const RecordingOpener&) = delete;
-
-    QStringList handed;
-
-private:
-    DesktopOpener previous;
-};
 
 struct ShownMessage {
     QString title;

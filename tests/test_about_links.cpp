@@ -1,25 +1,7 @@
 #include "platform/shellopen.h"
+#include "recordingopener.h"
 
 #include <QTest>
-
-// Records what would reach the desktop, and answers as `accepts` says.
-class RecordingOpener {
-public:
-    explicit RecordingOpener(bool accepts = true) {
-        previous = ReplaceDesktopOpener([this, accepts](const QUrl& address) {
-            handed.append(QString::fromLatin1(address.toEncoded()));
-            return accepts;
-        });
-    }
-    ~RecordingOpener() { ReplaceDesktopOpener(previous); }
-    RecordingOpener(const RecordingOpener&) = delete;
-    RecordingOpener& operator=(const RecordingOpener&) = delete;
-
-    QStringList handed;
-
-private:
-    DesktopOpener previous;
-};
 
 class AboutLinksTest : public QObject {
     Q_OBJECT
