@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -281,6 +282,8 @@ private slots:
         QCOMPARE(control<QMenu>("mnuFile")->title(), QStringLiteral("&File"));
         QCOMPARE(control<QAbstractButton>("cmdExit")->text(), QStringLiteral("Beenden"));
         checkFonts(QStringLiteral("DejaVu Serif"), 14);
+        QCOMPARE(window->font().pointSizeF(), 8.25); // the window's own font stays
+        QVERIFY(control<QMenuBar>("menuBar")->font().pointSizeF() != 14);
 
         items[2]->trigger();
         QCOMPARE(tickedItems(), QList<int>{2});
