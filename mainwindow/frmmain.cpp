@@ -83,6 +83,8 @@ void frmMain::watchKeysOfAllControls() {
 
 void frmMain::Load() {
     CentreOnScreen(this);
+    BuildLanguageMenu();
+    ApplyLanguage();
 
     Settings.HidePassword = hidePasswordFrom(
         ReadIni(IniFile, kSection, kHidePasswordKey, QStringLiteral("1")), Settings.HidePassword);
