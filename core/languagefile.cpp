@@ -133,7 +133,7 @@ bool ReadLanguageFile(const QString& Path, const LanguageEntrySink& Take) {
     bool complete = file.error() == QFileDevice::NoError && file.atEnd();
     if (!complete) {
         // Keep whole lines only: a line cut short would be read as another value.
-        const qsizetype lastLineEnd = bytes.lastIndexOf('\n');
+        const qsizetype lastLineEnd = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
         bytes.truncate(lastLineEnd < 0 ? 0 : lastLineEnd + 1);
     }
     ForEachLanguageEntry(DecodeLanguageBytes(bytes), Take);

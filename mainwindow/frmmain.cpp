@@ -3,6 +3,7 @@
 #include "saltindices.h"
 #include "ui_frmMain.h"
 
+#include "about/frminfo.h"
 #include "core/productinfo.h"
 #include "core/programicon.h"
 #include "core/programstate.h"
@@ -83,6 +84,8 @@ void frmMain::watchKeysOfAllControls() {
 
 void frmMain::Load() {
     CentreOnScreen(this);
+    BuildLanguageMenu();
+    ApplyLanguage();
 
     Settings.HidePassword = hidePasswordFrom(
         ReadIni(IniFile, kSection, kHidePasswordKey, QStringLiteral("1")), Settings.HidePassword);
@@ -138,12 +141,11 @@ void frmMain::mnuFileExit_Click() {
 }
 
 void frmMain::mnuExtrasSettings_Click() {
-    frmOpt dialog(this);
-    dialog.exec();
+    frmOpt(this).exec();
 }
 
 void frmMain::mnuHelpInfo_Click() {
-    // The about dialog opens here.
+    frmInfo(this).exec();
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

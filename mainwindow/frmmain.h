@@ -2,6 +2,7 @@
 
 #include "core/hashlibrary.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -34,10 +35,16 @@ private:
     void mnuExtrasSettings_Click();
     void mnuHelpInfo_Click();
 
+    // The language menu and the window's texts (frmmainlanguage.cpp).
+    void BuildLanguageMenu();
+    void ApplyLanguage();
+    void mnuLng_Click(int Index);
+
     void setDesignLook();
     void watchKeysOfAllControls();
     void endForMissingHashLibrary(HashLibrary::Status status);
 
     std::unique_ptr<Ui::frmMain> ui;
     std::unique_ptr<HashLibrary> hashLibrary;
+    QList<QAction*> mnuLng; // the language items, indexed like LangFiles
 };

@@ -1,5 +1,6 @@
 #include "core/language.h"
 #include "core/programstate.h"
+#include "core/startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,6 +317,15 @@ private slots:
         QCOMPARE(LoadLanguage(setting), 0);
         QVERIFY(LangTexts.isEmpty());
         QCOMPARE(GetText(QStringLiteral("Main|a"), QStringLiteral("DEF")), QStringLiteral("DEF"));
+    }
+
+    void startUpLoadsTheStoredLanguage() {
+        writeFile(languageFolder() + QStringLiteral("/Stored.lng"), "Main|a=stored\r\n");
+        writeFile(programDir.filePath(QStringLiteral("pwforge.ini")),
+                  "[Settings]\nUseStyleXP=0\nLanguage=Stored.lng\n");
+        QVERIFY(PrepareStart(programDir.filePath(QStringLiteral("pwforge"))));
+        QCOMPARE(GetText(QStringLiteral("Main|a"), QStringLiteral("DEF")),
+                 QStringLiteral("stored"));
     }
 
     void countOfLoadedTexts() {

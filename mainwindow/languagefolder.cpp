@@ -1,0 +1,26 @@
+#include "languagefolder.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+QStringList LanguageFileNames(const QString& Folder) {
+    // Without QDir::Hidden and QDir::System, hidden files, pipes, devices and
+    // broken links stay out; without QDir::CaseSensitive the pattern ignores case.
+    const QDir folder(Folder, QStringLiteral("*.lng"), QDir::NoSort, QDir::Files);
+    QStringList names = folder.entryList();
+    // Names that differ only in case keep a fixed order among themselves.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+QString LanguageMenuCaption(const QString& FileName, const QString& DisplayName) {
+    if (!DisplayName.isEmpty())
+        return DisplayName;
+    if (FileName.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+        return FileName.chopped(4);
+    return FileName;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The names of the language files ("*.lng", extension in any case) in
+// `Folder`, hidden files and anything but regular files left out, sorted
+// alphabetically without regard to case. Empty when `Folder` is missing or
+// is not a folder.
+QStringList LanguageFileNames(const QString& Folder);
+
+// What the menu shows for a language file: its display name, or the file
+// name without its extension when it has none (the file could not be read).
+QString LanguageMenuCaption(const QString& FileName, const QString& DisplayName);

@@ -1,0 +1,33 @@
+#include "flagpictures.h"
+#include "gifwriter.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QTextStream>
+
+// Writes the flag pictures into the resources folder given as the argument:
+// the built-in flag beside the window layouts, the English one into the
+// shipped language folder.
+static bool writeFile(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
+           file.commit();
+}
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: makeflags <resources folder>\n";
+        return 2;
+    }
+    const QDir resources(QString::fromLocal8Bit(argv[1]));
+    const bool written = writeFile(resources.filePath(QStringLiteral("flag-intern.gif")),
+                                   WriteGif(BuiltInFlagPicture())) &&
+                         resources.mkpath(QStringLiteral("Language")) &&
+                         writeFile(resources.filePath(QStringLiteral("Language/English.gif")),
+                                   WriteGif(EnglishFlagPicture()));
+    if (!written) {
+        QTextStream(stderr) << "makeflags: cannot write into " << resources.path() << "\n";
+        return 1;
+    }
+    return 0;
+}
