@@ -2,6 +2,7 @@
 
 #include "core/productinfo.h"
 #include "core/startup.h"
+#include "platform/processstart.h"
 
 #include <QApplication>
 
@@ -11,7 +12,8 @@ static int Main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductInfo::name());
     QApplication::setApplicationVersion(ProductInfo::versionText());
-    if (!PrepareStart(QCoreApplication::applicationFilePath()))
+    const QString executable = QCoreApplication::applicationFilePath();
+    if (!PrepareStart(executable, [&executable] { return StartExecutable(executable); }))
         return 0;
 
     frmMain window;

@@ -323,7 +323,7 @@ private slots:
         writeFile(languageFolder() + QStringLiteral("/Stored.lng"), "Main|a=stored\r\n");
         writeFile(programDir.filePath(QStringLiteral("pwforge.ini")),
                   "[Settings]\nUseStyleXP=0\nLanguage=Stored.lng\n");
-        QVERIFY(PrepareStart(programDir.filePath(QStringLiteral("pwforge"))));
+        QVERIFY(PrepareStart(programDir.filePath(QStringLiteral("pwforge")), [] { return false; }));
         QCOMPARE(GetText(QStringLiteral("Main|a"), QStringLiteral("DEF")),
                  QStringLiteral("stored"));
     }

@@ -60,7 +60,16 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        QVERIFY(PrepareStart(folder.filePath("pwforge")));
+        // As a former start left it, so that this one carries on.
+        QFile manifest(folder.filePath("pwforge.exe.manifest"));
+        QVERIFY(manifest.open(QIODevice::WriteOnly));
+        manifest.close();
+        int restarts = 0;
+        QVERIFY(PrepareStart(folder.filePath("pwforge"), [&restarts] {
+            ++restarts;
+            return true;
+        }));
+        QCOMPARE(restarts, 0);
         QCOMPARE(Settings.UseStyleXP, useStyleXP);
         QCOMPARE(Settings.Language, language);
         QCOMPARE(QFile::exists(ini), !content.isEmpty()); // nothing written at start

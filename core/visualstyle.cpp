@@ -1,0 +1,14 @@
+#include "visualstyle.h"
+
+#include "manifest.h"
+#include "settingsfile.h"
+
+#include <QApplication>
+
+QString VisualStyleName() {
+    return FileExists(ManifestPath()) ? QStringLiteral("Fusion") : QStringLiteral("Windows");
+}
+
+void ApplyVisualStyle() {
+    QApplication::setStyle(VisualStyleName());
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The widget style the manifest calls for: the themed "Fusion" when the
+// manifest is present, the classic "Windows" when it is not.
+QString VisualStyleName();
+
+// Gives the application that style. Called at start-up before any window
+// exists, so that every window is built with it.
+void ApplyVisualStyle();

@@ -1,0 +1,16 @@
+#include "fileremoval.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool RemoveFileForced(const QString& path) {
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return true;
+    if (entry.isDir() && !entry.isSymLink())
+        return false;
+    // Permissions of a link's target are not ours to change.
+    if (!entry.isSymLink())
+        QFile::setPermissions(path, entry.permissions() | QFileDevice::WriteOwner);
+    return QFile::remove(path);
+}
