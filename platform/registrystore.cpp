@@ -75,10 +75,12 @@ std::optional<QString> utf8Text(QByteArrayView bytes) {
 
 // ---- the export format ---------------------------------------------------
 
+// A line ends in LF or CR LF; a CR without LF after it is part of the line's
+// text, so that a line added behind it starts a line of its own.
 QByteArrayView withoutLineEnd(QByteArrayView line) {
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
+    if (line.endsWith("\r\n"))
+        line.chop(2);
+    else if (line.endsWith('\n'))
         line.chop(1);
     return line;
 }

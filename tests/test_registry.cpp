@@ -277,6 +277,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("no signature, no last line end") << QByteArray("just text");
+        QTest::newRow("last line ends in a lone CR") << QByteArray(";\r\r");
+        QTest::newRow("lone CRs inside lines") << QByteArray("REGEDIT4\r\r\n[A]\r\n");
         QTest::newRow("binary") << QByteArray("\x00\x01\xff[\x00]\n\"\x00\"=\n\xfe\xff\n", 15);
         QTest::newRow("unclosed header")
             << QByteArray("REGEDIT4\n[HKEY_CURRENT_USER\\A\n\"V\"=\"\"\n");
