@@ -4,10 +4,12 @@
 #include "core/programstate.h"
 #include "mainwindow/frmmain.h"
 #include "recordingopener.h"
+#include "settings/frmopt.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -65,6 +67,7 @@ private slots:
     void init() {
         AppPath = folder.path() + QLatin1Char('/');
         IniFile = folder.filePath(QStringLiteral("pwforge.ini"));
+        qputenv("PWFORGE_REGISTRY", folder.filePath(QStringLiteral("registry")).toUtf8());
     }
 
     void mainWindow() {
@@ -101,6 +104,28 @@ private slots:
             QTest::keyClick(link, Qt::Key_Space);
             QCOMPARE(desktop.handed.size(), before + 2);
         }
+    }
+
+    void settingsDialogByKeyboardAlone() {
+        frmOpt dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        checkNamesAndBuddies(&dialog);
+
+        auto* active = dialog.findChild<QCheckBox*>("chkIEIntActive");
+        QVERIFY(tabCycle(&dialog).contains(active->objectName()));
+        active->setFocus();
+        QTest::keyClick(active, Qt::Key_Space);
+        QVERIFY(active->isChecked());
+        // the controls it unlocks are now on the Tab path
+        const QStringList cycle = tabCycle(&dialog);
+        QVERIFY(cycle.contains(QStringLiteral("chkIEIntButton")));
+        QVERIFY(cycle.contains(QStringLiteral("chkIEIntMenu")));
+
+        auto* ok = dialog.findChild<QWidget*>("cmdOk");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 };
 
