@@ -1,6 +1,7 @@
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/startup.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +17,6 @@
 namespace {
 
 const QString kNul(QChar(u'\0'));
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 } // namespace
 

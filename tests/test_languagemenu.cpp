@@ -2,6 +2,7 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "mainwindow/frmmain.h"
+#include "testfiles.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -15,12 +16,6 @@
 #include <memory>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 // The 48 keys the program asks for.
 const QStringList kAllKeys = {"FontName",

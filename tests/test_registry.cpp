@@ -1,5 +1,6 @@
 #include "platform/registrystore.h"
 #include "settings/clsregistry.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,17 +13,6 @@ using namespace RegistryStore;
 Q_DECLARE_METATYPE(RegistryStore::Value)
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 Value stringValue(const QByteArray& text) {
     return Value{kTypeString, text};

@@ -5,6 +5,7 @@
 #include "platform/guidtext.h"
 #include "platform/registrystore.h"
 #include "settings/frmopt.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,17 +26,6 @@ using namespace RegistryStore;
 namespace {
 
 const QString kExtensions = QStringLiteral("Software\\Microsoft\\Internet Explorer\\Extensions\\");
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
 
 QString setting(const char* key) {
     return ReadIni(IniFile, "Settings", key, "<none>");

@@ -1,23 +1,9 @@
 #include "core/settingsfile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
 
 class SettingsFileTest : public QObject {
     Q_OBJECT
@@ -125,11 +111,10 @@ private slots:
             << QByteArray("[Other]\nB=2") << "Language"
             << "x" << QByteArray("[Other]\nB=2\n[Settings]\nLanguage=x\n");
         QTest::newRow("last line ends in a lone CR")
-            << QByteArray("[Other]\nB=2\r") << "Language" << "x"
-            << QByteArray("[Other]\nB=2\n[Settings]\nLanguage=x\n");
-        QTest::newRow("only a lone CR")
-            << QByteArray("[Other\r") << "Language" << "x"
-            << QByteArray("[Other\n[Settings]\nLanguage=x\n");
+            << QByteArray("[Other]\nB=2\r") << "Language"
+            << "x" << QByteArray("[Other]\nB=2\n[Settings]\nLanguage=x\n");
+        QTest::newRow("only a lone CR") << QByteArray("[Other\r") << "Language"
+                                        << "x" << QByteArray("[Other\n[Settings]\nLanguage=x\n");
         QTest::newRow("odd lines kept")
             << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=a\n") << "Language"
             << "b" << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=b\n");
