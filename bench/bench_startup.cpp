@@ -52,14 +52,14 @@ xcb_connection_t* watchRootWindow() {
 }
 
 // Starts `program` and waits until one of its top-level windows is mapped.
-Start measure(const std::string& program) {
+Start measure(const std::string& program, const char* argument) {
     xcb_connection_t* connection = watchRootWindow();
     while (xcb_generic_event_t* stale = xcb_poll_for_event(connection))
         std::free(stale);
 
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument), nullptr};
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         std::abort();
 
@@ -96,10 +96,10 @@ std::string preparedProgramFolder() {
     return (folder / "pwforge").string();
 }
 
-void run(benchmark::State& state, const std::string& program) {
+void run(benchmark::State& state, const std::string& program, const char* argument = nullptr) {
     double peak = 0;
     for (auto _ : state) {
-        const Start start = measure(program);
+        const Start start = measure(program, argument);
         state.SetIterationTime(start.seconds);
         peak = std::max(peak, start.peakKiB);
     }
@@ -110,6 +110,10 @@ void BM_StartMinimalQtWindow(benchmark::State& state) {
     run(state, MINIMAL_WINDOW_PROGRAM);
 }
 
+void BM_StartQtWindowWithOneLabel(benchmark::State& state) {
+    run(state, MINIMAL_WINDOW_PROGRAM, "Passwort (Klartext):");
+}
+
 void BM_StartPwforge(benchmark::State& state) {
     run(state, preparedProgramFolder());
 }
@@ -117,4 +121,8 @@ void BM_StartPwforge(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StartMinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartQtWindowWithOneLabel)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_StartPwforge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
