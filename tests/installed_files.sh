@@ -7,6 +7,8 @@ trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 test -x "$root/usr/lib/pwforge/pwforge"
 test -f "$root/usr/lib/pwforge/libpwforge.so"
+test -f "$root/usr/lib/pwforge/Language/English.lng"
+test -f "$root/usr/lib/pwforge/Language/English.gif"
 test "$(readlink -f "$root/usr/bin/pwforge")" = "$(readlink -f "$root/usr/lib/pwforge/pwforge")"
 test -f "$root/usr/share/icons/hicolor/256x256/apps/pwforge.png"
 test -f "$root/usr/share/icons/hicolor/scalable/apps/pwforge.svg"
