@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,10 +118,22 @@ private slots:
         active->setFocus();
         QTest::keyClick(active, Qt::Key_Space);
         QVERIFY(active->isChecked());
-        // the controls it unlocks are now on the Tab path
-        const QStringList cycle = tabCycle(&dialog);
-        QVERIFY(cycle.contains(QStringLiteral("chkIEIntButton")));
-        QVERIFY(cycle.contains(QStringLiteral("chkIEIntMenu")));
+        // the controls it unlocks are now on the Tab path, in the dialog's
+        // order (the check boxes of the browser group from the bottom up); the
+        // two options are one Tab stop, and the arrow keys move between them
+        dialog.findChild<QWidget*>("chkStyleXP")->setFocus();
+        QStringList cycle = tabCycle(&dialog);
+        QCOMPARE(cycle.size(), 7);
+        QVERIFY(cycle[3].startsWith(QStringLiteral("optUser_")));
+        cycle[3] = QStringLiteral("optUser");
+        QCOMPARE(cycle, QStringList({"chkStyleXP", "cmdOk", "cmdCancel", "optUser", "chkIEIntMenu",
+                                     "chkIEIntButton", "chkIEIntActive"}));
+        auto* currentUser = dialog.findChild<QRadioButton*>("optUser_0");
+        auto* allUsers = dialog.findChild<QRadioButton*>("optUser_1");
+        QVERIFY(allUsers->isChecked());
+        allUsers->setFocus();
+        QTest::keyClick(allUsers, Qt::Key_Up);
+        QVERIFY(currentUser->isChecked() && currentUser->hasFocus());
 
         auto* ok = dialog.findChild<QWidget*>("cmdOk");
         ok->setFocus();
