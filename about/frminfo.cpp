@@ -3,6 +3,7 @@
 #include "flagpicture.h"
 #include "ui_frmInfo.h"
 
+#include "core/designfont.h"
 #include "core/language.h"
 #include "core/productinfo.h"
 #include "core/programicon.h"
@@ -58,15 +59,11 @@ void frmInfo::setDesignLook() {
     setFixedSize(412, 265);
     setWindowIcon(ProgramIcon());
 
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    setFont(tahoma);
+    setFont(DesignFont());
     QFont bold = ui->lblTitle->font();
     bold.setBold(true);
     ui->lblTitle->setFont(bold);
-    QFont sansSerif(QStringLiteral("MS Sans Serif"));
-    sansSerif.setPointSizeF(8.25);
-    ui->picProgSet->setFont(sansSerif);
+    ui->picProgSet->setFont(DesignFont(QStringLiteral("MS Sans Serif")));
 
     ui->imgIcon->setPixmap(ProgramIcon().pixmap(ui->imgIcon->size()));
     ui->lblWebsite->setCaption(kAuthorWebsite);
@@ -119,8 +116,8 @@ void frmInfo::Load() {
 // The language's own flag from the language folder, else the built-in one.
 // A flag file that cannot be read leaves the picture box empty.
 void frmInfo::loadFlag() {
-    const QString path = AppPath + QStringLiteral("Language/") +
-                         text("Language|LanguageFlag", QStringLiteral("Intern.gif"));
+    const QString path =
+        LanguageFolder() + text("Language|LanguageFlag", QStringLiteral("Intern.gif"));
     const QPixmap flag = FileExists(path) ? LoadFlagPicture(path) : ui->picOrigFlag->pixmap();
     ui->picFlag->setPixmap(flag);
     if (!flag.isNull())

@@ -1,5 +1,7 @@
 #include "linklabel.h"
 
+#include "core/designfont.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,8 +9,7 @@
 
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
-    QFont linkFont(QStringLiteral("Tahoma"));
-    linkFont.setPointSizeF(8.25);
+    QFont linkFont = DesignFont();
     linkFont.setUnderline(true);
     setFont(linkFont);
     QPalette colours = palette();

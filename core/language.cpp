@@ -16,7 +16,7 @@ const QString kEmptyTextMarker = QStringLiteral("$$");
 QString languageFilePath(const QString& file) {
     if (FileExists(file))
         return file;
-    return AppPath + QStringLiteral("Language/") + file;
+    return LanguageFolder() + file;
 }
 
 // Menu bars and menus draw with the desktop's menu font, not the language's.

@@ -6,17 +6,7 @@
 
 #include "platform/fileremoval.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
-
-namespace {
-
-// IniFile is AppPath + base name + ".ini", so it carries the base name.
-QString ExecutableBaseName() {
-    return QFileInfo(IniFile).completeBaseName();
-}
-
-} // namespace
 
 QString ManifestPath() {
     return AppPath + ExecutableBaseName() + QStringLiteral(".exe.manifest");

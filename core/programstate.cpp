@@ -9,3 +9,11 @@ void SetProgramPaths(const QString& executablePath) {
         AppPath += QLatin1Char('/');
     IniFile = AppPath + executable.completeBaseName() + QStringLiteral(".ini");
 }
+
+QString ExecutableBaseName() {
+    return QFileInfo(IniFile).completeBaseName();
+}
+
+QString LanguageFolder() {
+    return AppPath + QStringLiteral("Language/");
+}

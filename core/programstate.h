@@ -31,3 +31,10 @@ inline QList<LangFileEntry> LangFiles;
 // The folder of `executablePath` with a trailing "/", and the settings file
 // beside it, named after the executable.
 void SetProgramPaths(const QString& executablePath);
+
+// The executable's name without folder and extension; the settings file and
+// the manifest are named after it.
+QString ExecutableBaseName();
+
+// AppPath + "Language/": where the language files and their flags live.
+QString LanguageFolder();

@@ -4,6 +4,7 @@
 #include "ui_frmMain.h"
 
 #include "about/frminfo.h"
+#include "core/designfont.h"
 #include "core/productinfo.h"
 #include "core/programicon.h"
 #include "core/programstate.h"
@@ -53,9 +54,7 @@ frmMain::~frmMain() = default;
 void frmMain::setDesignLook() {
     setWindowTitle(ProductInfo::name());
     setWindowIcon(ProgramIcon());
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    setFont(tahoma);
+    setFont(DesignFont());
 
     QPalette rule = ui->lineMenu->palette();
     rule.setColor(QPalette::Window, rule.color(QPalette::Dark));

@@ -13,10 +13,6 @@ namespace {
 
 const QString kBuiltInLanguage = QStringLiteral("Intern");
 
-QString languageFolder() {
-    return AppPath + QStringLiteral("Language");
-}
-
 } // namespace
 
 void frmMain::BuildLanguageMenu() {
@@ -24,7 +20,7 @@ void frmMain::BuildLanguageMenu() {
     connect(ui->mnuLng0, &QAction::triggered, this, [this] { mnuLng_Click(0); });
     LangFiles = {LangFileEntry{}};
 
-    const QString folder = languageFolder();
+    const QString folder = LanguageFolder();
     for (const QString& name : LanguageFileNames(folder)) {
         const int index = static_cast<int>(LangFiles.size());
         QAction* item = ui->mnuExtrasLanguage->addAction(QString());
@@ -32,12 +28,12 @@ void frmMain::BuildLanguageMenu() {
         connect(item, &QAction::triggered, this, [this, index] { mnuLng_Click(index); });
         mnuLng.append(item);
 
-        LangFiles.append({name, GetLanguageName(folder + QLatin1Char('/') + name)});
+        LangFiles.append({name, GetLanguageName(folder + name)});
         item->setText(LanguageMenuCaption(name, LangFiles.last().DisplayName));
         // File names are case-sensitive here: only the file that was loaded is ticked.
         item->setChecked(name == Settings.Language);
     }
-    if (!FileExists(folder + QLatin1Char('/') + Settings.Language))
+    if (!FileExists(folder + Settings.Language))
         ui->mnuLng0->setChecked(true);
 }
 

@@ -7,8 +7,6 @@
 #include "core/settingsfile.h"
 #include "platform/guidtext.h"
 
-#include <QFileInfo>
-
 #include <utility>
 
 namespace {
@@ -24,7 +22,7 @@ const QString kMenuText = QStringLiteral("MenuText");
 
 // The executable in the program folder; the settings file is named after it.
 QString programExecutable() {
-    return AppPath + QFileInfo(IniFile).completeBaseName();
+    return AppPath + ExecutableBaseName();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "browserintegration.h"
 #include "ui_frmOpt.h"
 
+#include "core/designfont.h"
 #include "core/language.h"
 #include "core/manifest.h"
 #include "core/programstate.h"
@@ -44,12 +45,8 @@ void frmOpt::setDesignLook() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(400, 208);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(8.25);
-    setFont(tahoma);
-    QFont sansSerif(QStringLiteral("MS Sans Serif"));
-    sansSerif.setPointSizeF(8.25);
-    ui->picProgSet->setFont(sansSerif);
+    setFont(DesignFont());
+    ui->picProgSet->setFont(DesignFont(QStringLiteral("MS Sans Serif")));
 }
 
 void frmOpt::Load() {
