@@ -1,11 +1,13 @@
 // Whole-process start-up: from starting a program to its first window being
 // mapped on the X server, and the process's peak memory at that moment, for
-// Pwforge and for a minimal Qt program that shows one empty main window.
+// Pwforge, for a minimal Qt program that shows one empty main window (the
+// budget's yardstick) and for the same window showing one label of text.
 // Run under an X server, e.g.: xvfb-run -a build/bench/bench_startup
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -96,33 +99,47 @@ std::string preparedProgramFolder() {
     return (folder / "pwforge").string();
 }
 
-void run(benchmark::State& state, const std::string& program, const char* argument = nullptr) {
-    double peak = 0;
+struct Contender {
+    std::string counterName;
+    std::string program;
+    const char* argument = nullptr;
+    std::vector<double> seconds;
+    double peakKiB = 0;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The programs start in turn within every iteration, so that the machine's
+// drifting load falls on all of them alike. The iteration time is Pwforge's;
+// the counters give each program's median start-up and peak memory and
+// Pwforge's ratios to the empty window, the budget's yardstick.
+void BM_StartUp(benchmark::State& state) {
+    std::vector<Contender> contenders = {
+        {"empty_window", MINIMAL_WINDOW_PROGRAM, nullptr, {}, 0},
+        {"one_label", MINIMAL_WINDOW_PROGRAM, "Passwort (Klartext):", {}, 0},
+        {"pwforge", preparedProgramFolder(), nullptr, {}, 0},
+    };
     for (auto _ : state) {
-        const Start start = measure(program, argument);
-        state.SetIterationTime(start.seconds);
-        peak = std::max(peak, start.peakKiB);
+        for (Contender& contender : contenders) {
+            const Start start = measure(contender.program, contender.argument);
+            contender.seconds.push_back(start.seconds);
+            contender.peakKiB = std::max(contender.peakKiB, start.peakKiB);
+        }
+        state.SetIterationTime(contenders.back().seconds.back());
     }
-    state.counters["peak_KiB"] = peak;
-}
-
-void BM_StartMinimalQtWindow(benchmark::State& state) {
-    run(state, MINIMAL_WINDOW_PROGRAM);
-}
-
-void BM_StartQtWindowWithOneLabel(benchmark::State& state) {
-    run(state, MINIMAL_WINDOW_PROGRAM, "Passwort (Klartext):");
-}
-
-void BM_StartPwforge(benchmark::State& state) {
-    run(state, preparedProgramFolder());
+    for (const Contender& contender : contenders) {
+        state.counters[contender.counterName + "_ms"] = median(contender.seconds) * 1000;
+        state.counters[contender.counterName + "_KiB"] = contender.peakKiB;
+    }
+    const Contender& empty = contenders.front();
+    const Contender& pwforge = contenders.back();
+    state.counters["time_ratio"] = median(pwforge.seconds) / median(empty.seconds);
+    state.counters["memory_ratio"] = pwforge.peakKiB / empty.peakKiB;
 }
 
 } // namespace
 
-BENCHMARK(BM_StartMinimalQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartQtWindowWithOneLabel)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
-BENCHMARK(BM_StartPwforge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -1,6 +1,7 @@
 #include "visualstyle.h"
 
 #include "manifest.h"
+#include "programstyle.h"
 #include "settingsfile.h"
 
 #include <QApplication>
@@ -10,5 +11,5 @@ QString VisualStyleName() {
 }
 
 void ApplyVisualStyle() {
-    QApplication::setStyle(VisualStyleName());
+    QApplication::setStyle(new ProgramStyle(VisualStyleName()));
 }

@@ -6,6 +6,6 @@
 // manifest is present, the classic "Windows" when it is not.
 QString VisualStyleName();
 
-// Gives the application that style. Called at start-up before any window
-// exists, so that every window is built with it.
+// Gives the application that style, as the base of ProgramStyle. Called at
+// start-up before any window exists, so that every window is built with it.
 void ApplyVisualStyle();

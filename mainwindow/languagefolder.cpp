@@ -6,9 +6,13 @@
 
 QStringList LanguageFileNames(const QString& Folder) {
     // Without QDir::Hidden and QDir::System, hidden files, pipes, devices and
-    // broken links stay out; without QDir::CaseSensitive the pattern ignores case.
-    const QDir folder(Folder, QStringLiteral("*.lng"), QDir::NoSort, QDir::Files);
+    // broken links stay out. The extension is checked here rather than with a
+    // name filter, which would compile a regular expression at start-up.
+    const QDir folder(Folder, QString(), QDir::NoSort, QDir::Files);
     QStringList names = folder.entryList();
+    names.removeIf([](const QString& name) {
+        return !name.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive);
+    });
     // Names that differ only in case keep a fixed order among themselves.
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);

@@ -1,5 +1,6 @@
 #include "core/manifest.h"
 #include "core/programstate.h"
+#include "core/programstyle.h"
 #include "core/startup.h"
 #include "core/visualstyle.h"
 
@@ -59,6 +60,12 @@ QByteArray ContentAt(const QString& path) {
 QStringList Entries(const QTemporaryDir& folder) {
     return QDir(folder.path())
         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The base style under the program's own, or "<not the program's style>".
+QString appliedStyle() {
+    const auto* style = dynamic_cast<const ProgramStyle*>(QApplication::style());
+    return style ? style->baseStyle()->name().toLower() : QStringLiteral("<not the program's style>");
 }
 
 } // namespace
@@ -171,7 +178,7 @@ private slots:
         QVERIFY(Prepare(folder, fixture));
 
         ApplyVisualStyle();
-        QCOMPARE(QApplication::style()->name().toLower(), style);
+        QCOMPARE(appliedStyle(), style);
     }
 
     // The manifest step of start-up. The restart is only recorded here: this
@@ -234,7 +241,7 @@ private slots:
         QCOMPARE(ContentAt(folder.filePath(QStringLiteral("pwforge.exe.manifest"))), manifest);
         QCOMPARE(Entries(folder), expectedEntries); // nothing else written
         if (carriesOn) {
-            QCOMPARE(QApplication::style()->name().toLower(), style);
+            QCOMPARE(appliedStyle(), style);
             QVERIFY(Settings.Language.isEmpty());
         } else {
             QCOMPARE(Settings.Language, QStringLiteral("not read")); // ends before the rest

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The widget style every window is built with: the base style named at
+// start-up, except that the menu bar's overflow button gets Qt's own chevron
+// read without Qt's picture plugins (see ReadPng). Qt asks for that icon when
+// a menu bar is made, so without this the first window would pay for loading
+// every image-format plugin on the system.
+class ProgramStyle : public QProxyStyle {
+public:
+    explicit ProgramStyle(const QString& baseStyleName);
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override;
+};
