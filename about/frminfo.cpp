@@ -3,14 +3,15 @@
 #include "flagpicture.h"
 #include "ui_frmInfo.h"
 
-#include "core/designfont.h"
 #include "core/language.h"
 #include "core/productinfo.h"
-#include "core/programicon.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
-#include "core/windowplacement.h"
 #include "platform/shellopen.h"
+#include "ui/applyfonts.h"
+#include "ui/designfont.h"
+#include "ui/programicon.h"
+#include "ui/windowplacement.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "linklabel.h"
 
-#include "core/designfont.h"
+#include "ui/designfont.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

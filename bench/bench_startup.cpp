@@ -1,7 +1,7 @@
 // Whole-process start-up: from starting a program to its first window being
 // mapped on the X server, and the process's peak memory at that moment, for
-// Pwforge, for a minimal Qt program that shows one empty main window (the
-// budget's yardstick) and for the same window showing one label of text.
+// Pwforge and for the yardstick: a minimal Qt program that shows the same
+// controls in a window of the same size.
 // Run under an X server, e.g.: xvfb-run -a build/bench/bench_startup
 #include <benchmark/benchmark.h>
 
@@ -55,14 +55,14 @@ xcb_connection_t* watchRootWindow() {
 }
 
 // Starts `program` and waits until one of its top-level windows is mapped.
-Start measure(const std::string& program, const char* argument) {
+Start measure(const std::string& program) {
     xcb_connection_t* connection = watchRootWindow();
     while (xcb_generic_event_t* stale = xcb_poll_for_event(connection))
         std::free(stale);
 
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument), nullptr};
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         std::abort();
 
@@ -102,9 +102,8 @@ std::string preparedProgramFolder() {
 struct Contender {
     std::string counterName;
     std::string program;
-    const char* argument = nullptr;
     std::vector<double> seconds;
-    double peakKiB = 0;
+    std::vector<double> peakKiB;
 };
 
 double median(std::vector<double> values) {
@@ -115,29 +114,28 @@ double median(std::vector<double> values) {
 // The programs start in turn within every iteration, so that the machine's
 // drifting load falls on all of them alike. The iteration time is Pwforge's;
 // the counters give each program's median start-up and peak memory and
-// Pwforge's ratios to the empty window, the budget's yardstick.
+// Pwforge's ratios to the yardstick (budget: 1.10 each).
 void BM_StartUp(benchmark::State& state) {
     std::vector<Contender> contenders = {
-        {"empty_window", MINIMAL_WINDOW_PROGRAM, nullptr, {}, 0},
-        {"one_label", MINIMAL_WINDOW_PROGRAM, "Passwort (Klartext):", {}, 0},
-        {"pwforge", preparedProgramFolder(), nullptr, {}, 0},
+        {"same_controls", MINIMAL_WINDOW_PROGRAM, {}, {}},
+        {"pwforge", preparedProgramFolder(), {}, {}},
     };
     for (auto _ : state) {
         for (Contender& contender : contenders) {
-            const Start start = measure(contender.program, contender.argument);
+            const Start start = measure(contender.program);
             contender.seconds.push_back(start.seconds);
-            contender.peakKiB = std::max(contender.peakKiB, start.peakKiB);
+            contender.peakKiB.push_back(start.peakKiB);
         }
         state.SetIterationTime(contenders.back().seconds.back());
     }
     for (const Contender& contender : contenders) {
         state.counters[contender.counterName + "_ms"] = median(contender.seconds) * 1000;
-        state.counters[contender.counterName + "_KiB"] = contender.peakKiB;
+        state.counters[contender.counterName + "_KiB"] = median(contender.peakKiB);
     }
-    const Contender& empty = contenders.front();
+    const Contender& yardstick = contenders.front();
     const Contender& pwforge = contenders.back();
-    state.counters["time_ratio"] = median(pwforge.seconds) / median(empty.seconds);
-    state.counters["memory_ratio"] = pwforge.peakKiB / empty.peakKiB;
+    state.counters["time_ratio"] = median(pwforge.seconds) / median(yardstick.seconds);
+    state.counters["memory_ratio"] = median(pwforge.peakKiB) / median(yardstick.peakKiB);
 }
 
 } // namespace

@@ -9,12 +9,16 @@ HashLibrary::HashLibrary(const QString& path) : library_(path) {}
 
 HashLibrary::Status HashLibrary::hash(const QByteArray& password, int saltIndex1, int saltIndex2,
                                       QString* hash) {
-    if (!library_.isLoaded() && !library_.load())
+    if (!library_.isLoaded() && !library_.load()) {
+        qWarning("Cannot load %s", qUtf8Printable(library_.errorString()));
         return Status::FileMissing;
+    }
     const auto entryPoint =
         reinterpret_cast<PwforgeEntryPoint>(library_.resolve(entryPointName().toLatin1()));
-    if (!entryPoint)
+    if (!entryPoint) {
+        qWarning("%s", qUtf8Printable(library_.errorString()));
         return Status::EntryPointMissing;
+    }
 
     AutoString passwordCopy =
         AutoStringAllocBytes(password.constData(), static_cast<std::uint32_t>(password.size()));

@@ -4,9 +4,6 @@
 #include "programstate.h"
 #include "settingsfile.h"
 
-#include <QMenuBar>
-#include <QWidget>
-
 namespace {
 
 const QString kEmptyTextMarker = QStringLiteral("$$");
@@ -17,15 +14,6 @@ QString languageFilePath(const QString& file) {
     if (FileExists(file))
         return file;
     return LanguageFolder() + file;
-}
-
-// Menu bars and menus draw with the desktop's menu font, not the language's.
-bool isPartOfMenu(const QWidget* control, const QWidget* window) {
-    for (const QWidget* w = control; w && w != window; w = w->parentWidget()) {
-        if (qobject_cast<const QMenuBar*>(w))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -77,26 +65,6 @@ QString GetLanguageName(const QString& File) {
     if (fileName.size() > 4)
         return fileName.chopped(4);
     return QStringLiteral("unknown language");
-}
-
-void ApplyFonts(QWidget* Window) {
-    if (!Window)
-        return;
-    const QString name = GetText(QStringLiteral("FontName"), QStringLiteral("Tahoma"));
-    const double size = LeadingNumber(
-        QStringView(GetText(QStringLiteral("FontSize"), QStringLiteral("8"))).left(2));
-    // "Charset" chose the code page the file was decoded with. A Qt font has no
-    // character set: it finds the glyphs of every script by itself.
-    for (QWidget* control : Window->findChildren<QWidget*>()) {
-        if (control->window() != Window || isPartOfMenu(control, Window))
-            continue;
-        QFont font = control->font();
-        if (!name.isEmpty())
-            font.setFamily(name);
-        if (size > 0)
-            font.setPointSizeF(size);
-        control->setFont(font);
-    }
 }
 
 int SplitString(const QString& Text, QStringList& Parts, const QString& Separator) {

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 // Translated texts. Every window asks for its captions by a key of the form
 // window|control and passes the built-in German text as the default, so a
 // missing language file or key always falls back to German.
@@ -28,11 +26,6 @@ QString GetText(const QString& Key, const QString& Default, const QString& Param
 // has no folder part or the name is too short. Empty when the file cannot be
 // opened or read.
 QString GetLanguageName(const QString& File);
-
-// Gives every control of `Window` the language's font name and size; bold,
-// italic and underline stay as they are, the window's own font and its menus
-// are left alone.
-void ApplyFonts(QWidget* Window);
 
 // Splits `Text` at every `Separator` into `Parts` and returns their number:
 // a text without the separator is one part, a text ending in it has an

@@ -5,8 +5,7 @@
 #include "settingsfile.h"
 
 #include "platform/fileremoval.h"
-
-#include <QSaveFile>
+#include "platform/wholefile.h"
 
 QString ManifestPath() {
     return AppPath + ExecutableBaseName() + QStringLiteral(".exe.manifest");
@@ -40,13 +39,9 @@ bool WriteManifest() {
     if (FileExists(path))
         return false;
     // Written whole or not at all: a half-written file would count as present.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ManifestContent(ExecutableBaseName()));
     // The next start looks for the manifest exactly this way; unless it will
     // find it, starting again would only write and restart once more.
-    return file.commit() && FileExists(path);
+    return WriteWholeFile(path, ManifestContent(ExecutableBaseName())) && FileExists(path);
 }
 
 bool RemoveManifest() {

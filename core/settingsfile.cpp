@@ -1,5 +1,7 @@
 #include "settingsfile.h"
 
+#include "programstate.h"
+
 #include "platform/privateprofile.h"
 
 #include <QFileInfo>
@@ -18,6 +20,14 @@ QString ReadIni(const QString& File, const QString& Section, const QString& Key,
 bool WriteIni(const QString& File, const QString& Section, const QString& Key,
               const QString& Value) {
     return PrivateProfile::writeString(File, Section, Key, Value);
+}
+
+QString ReadSetting(const SettingKey& Key) {
+    return ReadIni(IniFile, SettingKeys::kSection, Key.name, Key.fallback);
+}
+
+bool WriteSetting(const SettingKey& Key, const QString& Value) {
+    return WriteIni(IniFile, SettingKeys::kSection, Key.name, Value);
 }
 
 bool FileExists(const QString& Path) {

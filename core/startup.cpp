@@ -4,21 +4,17 @@
 #include "manifest.h"
 #include "programstate.h"
 #include "settingsfile.h"
-#include "visualstyle.h"
 
 bool PrepareStart(const QString& executablePath, const std::function<bool()>& restart) {
     SetProgramPaths(executablePath);
 
-    Settings.UseStyleXP = ReadIni(IniFile, QStringLiteral("Settings"), QStringLiteral("UseStyleXP"),
-                                  QStringLiteral("1")) != QLatin1String("0");
-    // Visual styles are settled here, before any window exists. A manifest
-    // only takes effect in a process that starts with it, hence the restart.
+    Settings.UseStyleXP = ReadSetting(SettingKeys::UseStyleXP) != QLatin1String("0");
+    // A manifest only takes effect in a process that starts with it, hence
+    // the restart before any window exists.
     if (Settings.UseStyleXP && WriteManifest() && restart())
         return false;
-    ApplyVisualStyle();
 
-    Settings.Language =
-        ReadIni(IniFile, QStringLiteral("Settings"), QStringLiteral("Language"), QString());
+    Settings.Language = ReadSetting(SettingKeys::Language);
     LoadLanguage(Settings.Language);
     return true;
 }

@@ -1,25 +1,22 @@
 #include "frmmain.h"
 
-#include "saltindices.h"
+#include "core/saltindices.h"
 #include "ui_frmMain.h"
 
 #include "about/frminfo.h"
-#include "core/designfont.h"
 #include "core/productinfo.h"
-#include "core/programicon.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
-#include "core/windowplacement.h"
 #include "settings/frmopt.h"
+#include "ui/designfont.h"
+#include "ui/programicon.h"
+#include "ui/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 
 namespace {
-
-const QString kSection = QStringLiteral("Settings");
-const QString kHidePasswordKey = QStringLiteral("HidePassword");
 
 // The style's own mask character would be a bullet; this window shows stars.
 const QString kStarMask = QStringLiteral("lineedit-password-character: 42");
@@ -86,8 +83,8 @@ void frmMain::Load() {
     BuildLanguageMenu();
     ApplyLanguage();
 
-    Settings.HidePassword = hidePasswordFrom(
-        ReadIni(IniFile, kSection, kHidePasswordKey, QStringLiteral("1")), Settings.HidePassword);
+    Settings.HidePassword =
+        hidePasswordFrom(ReadSetting(SettingKeys::HidePassword), Settings.HidePassword);
     ui->chkHidePwd->setChecked(Settings.HidePassword != 0);
     chkHidePwd_Click();
     ui->txtPassword->setFocus();
@@ -159,7 +156,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    WriteIni(IniFile, kSection, kHidePasswordKey,
-             ui->chkHidePwd->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSetting(SettingKeys::HidePassword,
+                 ui->chkHidePwd->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     event->accept();
 }

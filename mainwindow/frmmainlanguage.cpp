@@ -2,12 +2,13 @@
 
 #include "frmmain.h"
 
-#include "languagefolder.h"
+#include "core/languagefolder.h"
 #include "ui_frmMain.h"
 
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
+#include "ui/applyfonts.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void frmMain::mnuLng_Click(int Index) {
     if (Settings.Language.isEmpty())
         Settings.Language = kBuiltInLanguage;
     mnuLng[Index]->setChecked(true);
-    WriteIni(IniFile, QStringLiteral("Settings"), QStringLiteral("Language"), Settings.Language);
+    WriteSetting(SettingKeys::Language, Settings.Language);
     LoadLanguage(Settings.Language);
     ApplyLanguage();
 }

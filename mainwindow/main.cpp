@@ -3,6 +3,7 @@
 #include "core/productinfo.h"
 #include "core/startup.h"
 #include "platform/processstart.h"
+#include "ui/visualstyle.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ static int Main(int argc, char** argv) {
     const QString executable = QCoreApplication::applicationFilePath();
     if (!PrepareStart(executable, [&executable] { return StartExecutable(executable); }))
         return 0;
+    ApplyVisualStyle();
 
     frmMain window;
     window.show();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtDebug>
 
 bool RemoveFileForced(const QString& path) {
     const QFileInfo entry(path);
@@ -12,5 +13,9 @@ bool RemoveFileForced(const QString& path) {
     // Permissions of a link's target are not ours to change.
     if (!entry.isSymLink())
         QFile::setPermissions(path, entry.permissions() | QFileDevice::WriteOwner);
-    return QFile::remove(path);
+    QFile file(path);
+    if (file.remove())
+        return true;
+    qWarning("Cannot remove %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+    return false;
 }

@@ -1,7 +1,9 @@
 #include "privateprofile.h"
 
+#include "textlines.h"
+#include "wholefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
@@ -22,8 +24,8 @@ QByteArray trimmedBlanks(QByteArrayView text) {
     return text.sliced(begin, end - begin).toByteArray();
 }
 
-bool sameName(QByteArrayView stored, const QString& wanted) {
-    return QString::fromUtf8(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+bool storedNameIs(QByteArrayView stored, const QString& wanted) {
+    return SameName(QString::fromUtf8(stored), wanted);
 }
 
 // A section header's name, or nothing when the line is not a header.
@@ -37,7 +39,7 @@ std::optional<QByteArray> sectionName(QByteArrayView line) {
 
 bool hasKey(QByteArrayView line, const QString& key) {
     const qsizetype equals = line.indexOf('=');
-    return equals >= 0 && sameName(trimmedBlanks(line.first(equals)), key);
+    return equals >= 0 && storedNameIs(trimmedBlanks(line.first(equals)), key);
 }
 
 QByteArray valueOf(QByteArrayView line) {
@@ -46,14 +48,6 @@ QByteArray valueOf(QByteArrayView line) {
         value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
     return value;
-}
-
-QByteArrayView withoutLineEnd(QByteArrayView line) {
-    if (line.endsWith('\n'))
-        line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
 }
 
 // Cuts to at most `maxBytes` without splitting a UTF-8 sequence.
@@ -75,21 +69,16 @@ std::optional<QByteArray> findValue(const QString& file, const QString& section,
     bool inSection = false;
     while (!in.atEnd()) {
         const QByteArray raw = in.readLine();
-        const QByteArrayView line = withoutLineEnd(raw);
+        const QByteArrayView line = WithoutLineEndOrTrailingCr(raw);
         if (const auto name = sectionName(line)) {
             if (inSection)
                 return std::nullopt; // only the first section of the name counts
-            inSection = sameName(*name, section);
+            inSection = storedNameIs(*name, section);
         } else if (inSection && hasKey(line, key)) {
             return valueOf(line);
         }
     }
     return std::nullopt;
-}
-
-bool isSingleLine(const QString& text) {
-    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-           !text.contains(QChar(u'\0'));
 }
 
 struct Line {
@@ -106,7 +95,7 @@ std::optional<std::vector<Line>> readLines(const QString& file) {
         return std::nullopt;
     while (!in.atEnd()) {
         const QByteArray raw = in.readLine();
-        const QByteArrayView text = withoutLineEnd(raw);
+        const QByteArrayView text = WithoutLineEndOrTrailingCr(raw);
         lines.push_back({text.toByteArray(), raw.sliced(text.size())});
     }
     if (in.error() != QFileDevice::NoError)
@@ -141,7 +130,7 @@ void putValue(std::vector<Line>& lines, const QString& section, const QString& k
             sectionEnd = i;
             break;
         }
-        if (sameName(*name, section))
+        if (storedNameIs(*name, section))
             header = i;
     }
 
@@ -179,7 +168,7 @@ QString readString(const QString& file, const QString& section, const QString& k
 
 bool writeString(const QString& file, const QString& section, const QString& key,
                  const QString& value) {
-    if (!isSingleLine(section) || !isSingleLine(key) || !isSingleLine(value) ||
+    if (!IsSingleLine(section) || !IsSingleLine(key) || !IsSingleLine(value) ||
         section.contains(QLatin1Char(']')) || key.contains(QLatin1Char('=')) ||
         key.trimmed().isEmpty())
         return false;
@@ -189,14 +178,10 @@ bool writeString(const QString& file, const QString& section, const QString& key
         return false;
     putValue(*lines, section, key, key.toUtf8() + '=' + value.toUtf8(), lineEndOf(*lines));
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    for (const Line& line : *lines) {
-        out.write(line.text);
-        out.write(line.end);
-    }
-    return out.commit();
+    QByteArray content;
+    for (const Line& line : *lines)
+        content += line.text + line.end;
+    return WriteWholeFile(file, content);
 }
 
 } // namespace PrivateProfile

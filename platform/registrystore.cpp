@@ -1,9 +1,11 @@
 #include "registrystore.h"
 
+#include "textlines.h"
+#include "wholefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -38,10 +40,6 @@ QString rootName(Root root) {
 
 // ---- names ---------------------------------------------------------------
 
-bool isSingleLine(QStringView text) {
-    return !text.contains(u'\n') && !text.contains(u'\r') && !text.contains(u'\0');
-}
-
 // The key path without a trailing backslash; nothing for a path with an empty
 // part (a leading or doubled backslash) or a character that would break its line.
 std::optional<QString> normalKey(const QString& subKey) {
@@ -51,13 +49,9 @@ std::optional<QString> normalKey(const QString& subKey) {
     if (key.endsWith(u'\\'))
         key.chop(1);
     for (const QStringView part : key.split(u'\\'))
-        if (part.isEmpty() || !isSingleLine(part))
+        if (part.isEmpty() || !IsSingleLine(part))
             return std::nullopt;
     return key.toString();
-}
-
-bool sameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool isBelow(const QString& key, const QString& parent) {
@@ -77,16 +71,8 @@ std::optional<QString> utf8Text(QByteArrayView bytes) {
 
 // A line ends in LF or CR LF; a CR without LF after it is part of the line's
 // text, so that a line added behind it starts a line of its own.
-QByteArrayView withoutLineEnd(QByteArrayView line) {
-    if (line.endsWith("\r\n"))
-        line.chop(2);
-    else if (line.endsWith('\n'))
-        line.chop(1);
-    return line;
-}
-
 QByteArray lineEndOf(QByteArrayView raw) {
-    return raw.sliced(withoutLineEnd(raw).size()).toByteArray();
+    return raw.sliced(WithoutLineEnd(raw).size()).toByteArray();
 }
 
 bool isHeaderLine(QByteArrayView text) {
@@ -344,7 +330,7 @@ void Store::parse(const QByteArray& content) {
 
     std::optional<QString> currentKey;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const QByteArrayView text = withoutLineEnd(lines[i]);
+        const QByteArrayView text = WithoutLineEnd(lines[i]);
         if (isHeaderLine(text)) {
             currentKey = headerKey(text, root_);
             entries_.push_back({currentKey ? Kind::Header : Kind::OtherHeader,
@@ -361,7 +347,7 @@ void Store::parse(const QByteArray& content) {
                 while (isHexForm(line->data) && line->data.endsWith('\\') &&
                        last + 1 < lines.size()) {
                     line->data.chop(1);
-                    line->data += withoutLineEnd(lines[++last]).trimmed();
+                    line->data += WithoutLineEnd(lines[++last]).trimmed();
                 }
                 if (const std::optional<Value> value = parseData(line->data)) {
                     QByteArray raw;
@@ -385,17 +371,15 @@ long Store::save() {
     }
     if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
         return kAccessDenied;
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
-        return kAccessDenied;
+    QByteArray content;
     for (const Entry& entry : entries_)
-        out.write(entry.raw);
-    return out.commit() ? kSuccess : kAccessDenied;
+        content += entry.raw;
+    return WriteWholeFile(path_, content) ? kSuccess : kAccessDenied;
 }
 
 bool Store::hasHeader(const QString& key) const {
     for (const Entry& entry : entries_)
-        if (entry.kind == Kind::Header && sameName(entry.key, key))
+        if (entry.kind == Kind::Header && SameName(entry.key, key))
             return true;
     return false;
 }
@@ -414,7 +398,7 @@ bool Store::keyExists(const QString& key) const {
 
 Entry* Store::findValue(const QString& key, const QString& name) {
     for (Entry& entry : entries_)
-        if (entry.kind == Kind::Value && sameName(entry.key, key) && sameName(entry.name, name))
+        if (entry.kind == Kind::Value && SameName(entry.key, key) && SameName(entry.name, name))
             return &entry;
     return nullptr;
 }
@@ -438,7 +422,7 @@ void Store::appendHeader(const QString& key) {
 void Store::insertValue(const QString& key, const QString& name, const Value& value) {
     std::size_t header = 0;
     while (header < entries_.size() &&
-           !(entries_[header].kind == Kind::Header && sameName(entries_[header].key, key)))
+           !(entries_[header].kind == Kind::Header && SameName(entries_[header].key, key)))
         ++header;
     if (header == entries_.size()) {
         appendHeader(key);
@@ -461,7 +445,7 @@ void Store::insertValue(const QString& key, const QString& name, const Value& va
 
 qsizetype Store::removeValues(const QString& key, const QString& name) {
     return std::erase_if(entries_, [&](const Entry& entry) {
-        return entry.kind == Kind::Value && sameName(entry.key, key) && sameName(entry.name, name);
+        return entry.kind == Kind::Value && SameName(entry.key, key) && SameName(entry.name, name);
     });
 }
 
@@ -471,9 +455,9 @@ void Store::removeKey(const QString& key) {
     bool inKey = false;
     std::erase_if(entries_, [&](const Entry& entry) {
         if (entry.kind == Kind::Header || entry.kind == Kind::OtherHeader)
-            inKey = entry.kind == Kind::Header && sameName(entry.key, key);
+            inKey = entry.kind == Kind::Header && SameName(entry.key, key);
         if (entry.kind == Kind::Value)
-            return sameName(entry.key, key);
+            return SameName(entry.key, key);
         return inKey && (entry.kind == Kind::Header || isBlank(entry));
     });
 }
@@ -526,7 +510,7 @@ long setValue(Root root, const QString& subKey, const QString& name, const Value
     QString key;
     if (const long error = store.open(root, subKey, &key))
         return error;
-    if (!isSingleLine(name))
+    if (!IsSingleLine(name))
         return kInvalidParameter;
     if (!store.keyExists(key))
         return kNotFound;

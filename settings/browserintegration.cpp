@@ -15,8 +15,6 @@ const QString kExtensionsKey =
     QStringLiteral("Software\\Microsoft\\Internet Explorer\\Extensions\\");
 // The browser's class for a button or menu entry that runs the program named under "Exec".
 const QString kRunProgramClsid = QStringLiteral("{1FBA04EE-3024-11d2-8F1F-0000F87ABD16}");
-const QString kSection = QStringLiteral("Settings");
-const QString kGuidKey = QStringLiteral("IEIntGUID");
 const QString kString = QStringLiteral("STRING");
 const QString kMenuText = QStringLiteral("MenuText");
 
@@ -35,7 +33,7 @@ void UpdateBrowserIntegration(bool Active, const QString& Location, bool ShowBut
                               bool ShowMenu) {
     clsRegistry& registry = Registry();
 
-    QString guid = ReadIni(IniFile, kSection, kGuidKey, QString()).trimmed();
+    QString guid = ReadSetting(SettingKeys::IEIntGUID).trimmed();
     // The GUID comes from a file anyone may edit: anything but a plain GUID
     // could name a key outside the extension's own.
     if (!GuidText::isWellFormed(guid))
@@ -46,13 +44,13 @@ void UpdateBrowserIntegration(bool Active, const QString& Location, bool ShowBut
     }
 
     if (!Active) {
-        WriteIni(IniFile, kSection, kGuidKey, QString());
+        WriteSetting(SettingKeys::IEIntGUID, QString());
         return;
     }
     if (guid.isEmpty()) {
         guid = CreateGUID();
         // An entry whose GUID is not on record could never be removed again.
-        if (!WriteIni(IniFile, kSection, kGuidKey, guid))
+        if (!WriteSetting(SettingKeys::IEIntGUID, guid))
             return;
     }
 

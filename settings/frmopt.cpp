@@ -3,26 +3,21 @@
 #include "browserintegration.h"
 #include "ui_frmOpt.h"
 
-#include "core/designfont.h"
 #include "core/language.h"
 #include "core/manifest.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
-#include "core/windowplacement.h"
+#include "ui/applyfonts.h"
+#include "ui/designfont.h"
+#include "ui/windowplacement.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
-
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-QString readSetting(const QString& key, const QString& fallback) {
-    return ReadIni(IniFile, kSection, key, fallback);
 }
 
 } // namespace
@@ -54,16 +49,12 @@ void frmOpt::Load() {
     ApplyLanguage();
 
     ui->chkStyleXP->setChecked(Settings.UseStyleXP);
-    ui->chkIEIntActive->setChecked(
-        readSetting(QStringLiteral("IEIntActive"), QStringLiteral("0")) == QLatin1String("1"));
+    ui->chkIEIntActive->setChecked(ReadSetting(SettingKeys::IEIntActive) == QLatin1String("1"));
     const bool currentUser =
-        readSetting(QStringLiteral("IEIntLocation"), QStringLiteral("LM")).toUpper() ==
-        QLatin1String("CU");
+        ReadSetting(SettingKeys::IEIntLocation).toUpper() == QLatin1String("CU");
     optUser[currentUser ? 0 : 1]->setChecked(true);
-    ui->chkIEIntButton->setChecked(
-        readSetting(QStringLiteral("IEIntShowButton"), QStringLiteral("1")) != QLatin1String("0"));
-    ui->chkIEIntMenu->setChecked(
-        readSetting(QStringLiteral("IEIntShowMenu"), QStringLiteral("1")) != QLatin1String("0"));
+    ui->chkIEIntButton->setChecked(ReadSetting(SettingKeys::IEIntShowButton) != QLatin1String("0"));
+    ui->chkIEIntMenu->setChecked(ReadSetting(SettingKeys::IEIntShowMenu) != QLatin1String("0"));
     chkIEIntActive_Click();
 }
 
@@ -102,7 +93,7 @@ void frmOpt::chkIEIntActive_Click() {
 
 void frmOpt::cmdOk_Click() {
     Settings.UseStyleXP = ui->chkStyleXP->isChecked();
-    WriteIni(IniFile, kSection, QStringLiteral("UseStyleXP"), flag(Settings.UseStyleXP));
+    WriteSetting(SettingKeys::UseStyleXP, flag(Settings.UseStyleXP));
     // Styles switched on are written at the next start; switched off, the
     // manifest goes now so that the next start is unthemed.
     if (!Settings.UseStyleXP)
@@ -112,10 +103,10 @@ void frmOpt::cmdOk_Click() {
     const QString location = optUser[0]->isChecked() ? QStringLiteral("CU") : QStringLiteral("LM");
     const bool showButton = ui->chkIEIntButton->isChecked();
     const bool showMenu = ui->chkIEIntMenu->isChecked();
-    WriteIni(IniFile, kSection, QStringLiteral("IEIntActive"), flag(active));
-    WriteIni(IniFile, kSection, QStringLiteral("IEIntLocation"), location);
-    WriteIni(IniFile, kSection, QStringLiteral("IEIntShowButton"), flag(showButton));
-    WriteIni(IniFile, kSection, QStringLiteral("IEIntShowMenu"), flag(showMenu));
+    WriteSetting(SettingKeys::IEIntActive, flag(active));
+    WriteSetting(SettingKeys::IEIntLocation, location);
+    WriteSetting(SettingKeys::IEIntShowButton, flag(showButton));
+    WriteSetting(SettingKeys::IEIntShowMenu, flag(showMenu));
     UpdateBrowserIntegration(active, location, showButton, showMenu);
 
     accept();

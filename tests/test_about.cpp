@@ -4,7 +4,9 @@
 #include "core/programstate.h"
 #include "mainwindow/frmmain.h"
 #include "platform/shellopen.h"
-#include "recordingopener.h"
+#include "support/controls.h"
+#include "support/modal.h"
+#include "support/recordingopener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,31 +49,6 @@ QString shownTip(const QWidget* widget) {
     return document.toPlainText();
 }
 
-struct ShownMessage {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool shown = false;
-};
-
-// Closes the next message box that opens and reports what it showed.
-class MessageBoxCatcher {
-public:
-    MessageBoxCatcher() {
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = {box->windowTitle(), box->text(), box->icon(), true};
-                box->accept();
-            }
-        });
-        poll.start(10);
-    }
-    ShownMessage message;
-
-private:
-    QTimer poll;
-};
-
 } // namespace
 
 class AboutTest : public QObject {
@@ -83,10 +60,7 @@ class AboutTest : public QObject {
     QString languageDir() const { return programDir.filePath(QStringLiteral("Language")); }
 
     template <typename T = QWidget> T* control(const QString& name) {
-        T* found = dialog->findChild<T*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return FindControl<T>(dialog.get(), name);
     }
 
     // An empty text stands for the built-in German texts.
@@ -441,16 +415,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString shownTitle;
         bool modal = false;
-        QTimer::singleShot(0, [&] {
-            if (auto* info = qobject_cast<frmInfo*>(QApplication::activeModalWidget())) {
+        ModalHandler closer([&](QWidget* shown) {
+            shown->close();
+            if (auto* info = qobject_cast<frmInfo*>(shown)) {
                 shownTitle = info->windowTitle();
                 modal = info->isModal();
-                info->close();
             }
         });
-        auto* menuItem = window.findChild<QAction*>(QStringLiteral("mnuHelpInfo"));
-        QVERIFY(menuItem);
-        menuItem->trigger();
+        FindControl<QAction>(&window, QStringLiteral("mnuHelpInfo"))->trigger();
         QCOMPARE(shownTitle, QStringLiteral("Info über Pwforge"));
         QVERIFY(modal);
     }

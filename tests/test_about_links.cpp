@@ -1,5 +1,5 @@
 #include "platform/shellopen.h"
-#include "recordingopener.h"
+#include "support/recordingopener.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "about/linklabel.h"
 #include "core/programstate.h"
 #include "mainwindow/frmmain.h"
-#include "recordingopener.h"
 #include "settings/frmopt.h"
+#include "support/recordingopener.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

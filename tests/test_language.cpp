@@ -1,7 +1,8 @@
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/startup.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
+#include "ui/applyfonts.h"
 
 #include <QDir>
 #include <QFile>

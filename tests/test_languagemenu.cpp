@@ -2,7 +2,9 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "mainwindow/frmmain.h"
-#include "testfiles.h"
+#include "support/controls.h"
+#include "support/modal.h"
+#include "support/testfiles.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -106,9 +108,7 @@ class LanguageMenuTest : public QObject {
     }
 
     template <typename T> T* control(const char* name) {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        Q_ASSERT(found);
-        return found;
+        return FindControl<T>(window.get(), QLatin1String(name));
     }
 
     QList<QAction*> languageItems() { return control<QMenu>("mnuExtrasLanguage")->actions(); }

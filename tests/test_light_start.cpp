@@ -2,10 +2,11 @@
 // every image-format plugin (and libtiff, libwebp, Qt SVG, ... behind them)
 // the first time a picture is read in its usual way; the program's own icon
 // and the style's menu-bar icon are read without that.
-#include "core/programicon.h"
-#include "core/programstyle.h"
 #include "core/startup.h"
 #include "mainwindow/frmmain.h"
+#include "ui/programicon.h"
+#include "ui/programstyle.h"
+#include "ui/visualstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +30,9 @@ QStringList mappedFilesContaining(const QStringList& parts) {
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const qsizetype pathStart = line.indexOf('/');
         const QString path = QString::fromLocal8Bit(line.mid(pathStart));
-        const bool wanted = std::any_of(parts.begin(), parts.end(),
-                                        [&path](const QString& part) { return path.contains(part); });
+        const bool wanted = std::any_of(parts.begin(), parts.end(), [&path](const QString& part) {
+            return path.contains(part);
+        });
         if (pathStart >= 0 && wanted && !found.contains(path))
             found << path;
     }
@@ -53,14 +55,15 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(PWFORGE_PROGRAM_DIR "Language/English.lng"),
                             folder.filePath(QStringLiteral("Language/English.lng"))));
         QVERIFY(PrepareStart(folder.filePath(QStringLiteral("pwforge")), [] { return false; }));
+        ApplyVisualStyle();
 
         frmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        const QStringList pluginFiles = mappedFilesContaining(
-            {QStringLiteral("/imageformats/"), QStringLiteral("/iconengines/"),
-             QStringLiteral("libQt6Svg")});
+        const QStringList pluginFiles =
+            mappedFilesContaining({QStringLiteral("/imageformats/"),
+                                   QStringLiteral("/iconengines/"), QStringLiteral("libQt6Svg")});
         QVERIFY2(pluginFiles.isEmpty(), qPrintable(pluginFiles.join(QLatin1String(", "))));
         QVERIFY(!window.windowIcon().isNull());
         auto* overflow = window.menuBar()->findChild<QToolButton*>();

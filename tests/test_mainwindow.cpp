@@ -1,6 +1,8 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "mainwindow/frmmain.h"
+#include "support/controls.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,33 +19,6 @@
 
 #include <memory>
 
-namespace {
-
-// Runs `act` inside the event loop, closes the message box it opens and
-// reports the box's text and the exit status the program asked for.
-struct Ending {
-    QString message;
-    int status = 0;
-};
-
-Ending runUntilExit(const std::function<void()>& act) {
-    Ending ending;
-    QTimer::singleShot(0, act);
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ending.message = box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(-99); });
-    ending.status = QCoreApplication::exec();
-    return ending;
-}
-
-} // namespace
-
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -51,9 +26,7 @@ class MainWindowTest : public QObject {
     std::unique_ptr<frmMain> window;
 
     template <typename T> T* control(const char* name) {
-        T* found = window->findChild<T*>(QLatin1String(name));
-        Q_ASSERT(found);
-        return found;
+        return FindControl<T>(window.get(), QLatin1String(name));
     }
 
     void open(const QByteArray& settings = QByteArray()) {
@@ -250,10 +223,10 @@ private slots:
         QTemporaryDir empty;
         AppPath = empty.path() + QLatin1Char('/');
         open();
-        const Ending ending = runUntilExit([this] { hashFor("password", "ab"); });
-        QCOMPARE(ending.status, 1);
-        QVERIFY2(ending.message.contains(empty.filePath("libpwforge.so")),
-                 qPrintable(ending.message));
+        MessageBoxCatcher boxes;
+        QCOMPARE(RunUntilExit([this] { hashFor("password", "ab"); }), 1);
+        QVERIFY2(boxes.message.text.contains(empty.filePath("libpwforge.so")),
+                 qPrintable(boxes.message.text));
     }
 
     void missingEntryPointEndsWithItsName() {
@@ -262,11 +235,11 @@ private slots:
             QFile::copy(QStringLiteral(NO_ENTRY_POINT_LIBRARY), folder.filePath("libpwforge.so")));
         AppPath = folder.path() + QLatin1Char('/');
         open();
-        const Ending ending = runUntilExit([this] { hashFor("password", "ab"); });
-        QCOMPARE(ending.status, 1);
-        QVERIFY2(ending.message.contains(QLatin1String(" pwforge ")) &&
-                     ending.message.contains(folder.filePath("libpwforge.so")),
-                 qPrintable(ending.message));
+        MessageBoxCatcher boxes;
+        QCOMPARE(RunUntilExit([this] { hashFor("password", "ab"); }), 1);
+        QVERIFY2(boxes.message.text.contains(QLatin1String(" pwforge ")) &&
+                     boxes.message.text.contains(folder.filePath("libpwforge.so")),
+                 qPrintable(boxes.message.text));
     }
 
     // Apache's own tool must accept what the window produces.

@@ -1,8 +1,8 @@
 #include "core/manifest.h"
 #include "core/programstate.h"
-#include "core/programstyle.h"
 #include "core/startup.h"
-#include "core/visualstyle.h"
+#include "ui/programstyle.h"
+#include "ui/visualstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +65,8 @@ QStringList Entries(const QTemporaryDir& folder) {
 // The base style under the program's own, or "<not the program's style>".
 QString appliedStyle() {
     const auto* style = dynamic_cast<const ProgramStyle*>(QApplication::style());
-    return style ? style->baseStyle()->name().toLower() : QStringLiteral("<not the program's style>");
+    return style ? style->baseStyle()->name().toLower()
+                 : QStringLiteral("<not the program's style>");
 }
 
 } // namespace
@@ -235,6 +236,9 @@ private slots:
             ++calls;
             return restartStarts;
         });
+
+        if (carriedOn)
+            ApplyVisualStyle();
 
         QCOMPARE(carriedOn, carriesOn);
         QCOMPARE(calls, restarts);

@@ -1,6 +1,6 @@
 #include "platform/registrystore.h"
 #include "settings/clsregistry.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,9 @@
 #include "platform/guidtext.h"
 #include "platform/registrystore.h"
 #include "settings/frmopt.h"
-#include "testfiles.h"
+#include "support/controls.h"
+#include "support/modal.h"
+#include "support/testfiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,9 +44,7 @@ class SettingsDialogTest : public QObject {
     QString registryDir() const { return dir.filePath("registry"); }
 
     template <typename T> T* control(const char* name) {
-        T* found = dialog->findChild<T*>(QLatin1String(name));
-        Q_ASSERT(found);
-        return found;
+        return FindControl<T>(dialog.get(), QLatin1String(name));
     }
     QCheckBox* check(const char* name) { return control<QCheckBox>(name); }
     QRadioButton* optUser(int index) {
@@ -381,18 +381,16 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QString seen;
-        QTimer::singleShot(0, [&] {
-            auto* opened = qobject_cast<frmOpt*>(QApplication::activeModalWidget());
-            if (!opened)
+        ModalHandler closer([&](QWidget* shown) {
+            auto* opened = qobject_cast<frmOpt*>(shown);
+            if (!opened) {
+                shown->close();
                 return;
+            }
             seen = opened->windowTitle();
-            opened->findChild<QPushButton*>("cmdCancel")->click();
+            FindControl<QPushButton>(opened, QStringLiteral("cmdCancel"))->click();
         });
-        QTimer::singleShot(5000, [] {
-            if (auto* stuck = QApplication::activeModalWidget())
-                stuck->close();
-        });
-        window.findChild<QAction*>("mnuExtrasSettings")->trigger();
+        FindControl<QAction>(&window, QStringLiteral("mnuExtrasSettings"))->trigger();
         QCOMPARE(seen, QStringLiteral("Einstellungen"));
         window.close();
     }

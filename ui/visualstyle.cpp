@@ -1,8 +1,8 @@
 #include "visualstyle.h"
 
-#include "manifest.h"
+#include "core/manifest.h"
+#include "core/settingsfile.h"
 #include "programstyle.h"
-#include "settingsfile.h"
 
 #include <QApplication>
 

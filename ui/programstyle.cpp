@@ -11,9 +11,10 @@ namespace {
 QIcon iconFromFiles(const QString& baseName, std::initializer_list<int> sizes) {
     QIcon icon;
     for (int size : sizes)
-        icon.addPixmap(ReadPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-                                   .arg(baseName)
-                                   .arg(size)));
+        icon.addPixmap(
+            ReadPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+                        .arg(baseName)
+                        .arg(size)));
     return icon;
 }
 

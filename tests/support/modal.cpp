@@ -1,0 +1,26 @@
+#include "modal.h"
+
+#include <QApplication>
+
+ModalHandler::ModalHandler(std::function<void(QWidget*)> handle) {
+    QObject::connect(&poll_, &QTimer::timeout, [handle = std::move(handle)] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            handle(modal);
+    });
+    poll_.start(10);
+}
+
+MessageBoxCatcher::MessageBoxCatcher()
+    : handler_([this](QWidget* modal) {
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          if (!box)
+              return;
+          message = {box->windowTitle(), box->text(), box->icon(), true};
+          box->accept();
+      }) {}
+
+int RunUntilExit(const std::function<void()>& act) {
+    QTimer::singleShot(0, act);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(-99); });
+    return QCoreApplication::exec();
+}
