@@ -4,7 +4,6 @@
 
 #include <crypt.h>
 #include <cstring>
-#include <string.h>
 
 namespace {
 
@@ -32,16 +31,17 @@ std::string cryptOf(const char* phrase, const char* setting) {
     work.initialized = 0;
     std::memset(work.reserved, 0, sizeof work.reserved);
     const char* hash = crypt_rn(phrase, setting, &work, sizeof work);
-    std::string result = hash && hash[0] != '*' ? std::string(hash) : std::string();
-    // The scratch space held state derived from the password.
-    explicit_bzero(&work, sizeof work);
-    return result;
+    // libxcrypt clears its own scratch space; what is left is the hash.
+    return hash && hash[0] != '*' ? std::string(hash) : std::string();
 }
 
 std::string cryptSetting(std::int32_t method, std::int32_t workFactor, const char* salt) {
     const char* prefix = gensaltPrefixOf(method);
     if (!prefix || (salt && !isAcceptableSalt(method, salt)))
         return {};
+    // A DES setting is nothing but its salt.
+    if (salt && method == PWFORGE_DES)
+        return salt;
     // A given salt takes the place of the one made from these placeholder bytes,
     // so the system random source is only read when it is needed.
     static constexpr char kPlaceholderBytes[16] = {};
