@@ -97,12 +97,18 @@ QStringList flagFindings(const QString& languageFile, const Entries& file) {
     return {};
 }
 
-// The key whose text a control shows, to point the translator at the line.
-QString keyShowing(const QString& text) {
-    for (auto it = LangTexts.cbegin(); it != LangTexts.cend(); ++it)
-        if (!text.isEmpty() && it.value() == text)
+// The key whose text a control shows, to point the translator at the line;
+// where several keys hold the same text, the one named after the control.
+QString keyShowing(const QString& text, const QString& controlName) {
+    QString found;
+    for (auto it = LangTexts.cbegin(); it != LangTexts.cend() && !text.isEmpty(); ++it) {
+        if (it.value() != text)
+            continue;
+        if (it.key().endsWith(QLatin1Char('|') + controlName.toLower()))
             return it.key();
-    return QString();
+        found = it.key();
+    }
+    return found;
 }
 
 bool isInMenu(const QWidget* control) {
@@ -131,8 +137,9 @@ QStringList fitFindings(const QString& style, const QString& windowName, const Q
         if (problem.isEmpty())
             continue;
         QString where = windowName + QLatin1Char('.') + control->objectName();
-        const QString key = keyShowing(captionOf(control).isEmpty() ? ShownText(control)
-                                                                   : captionOf(control));
+        const QString caption = captionOf(control).isEmpty() ? ShownText(control)
+                                                             : captionOf(control);
+        const QString key = keyShowing(caption, control->objectName());
         if (!key.isEmpty())
             where += QStringLiteral(" (%1)").arg(key);
         findings.append(QStringLiteral("%1: \"%2\" does not fit in style %3: %4")

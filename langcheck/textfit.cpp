@@ -14,6 +14,11 @@ namespace {
 // Room without a limit, for measuring a line that is not wrapped.
 constexpr int kUnlimited = 1 << 20;
 
+// A font's height ends with a row of spacing below the descenders; the
+// designs count on it being cut from the last line (two 13 px lines in a
+// 25 px note).
+constexpr int kClippableSpacing = 1;
+
 QString withoutMnemonic(const QString& text) {
     QString shown;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -38,7 +43,7 @@ QString problemInRoom(const QFontMetrics& metrics, const QString& text, const QR
     const QSize needed =
         metrics.boundingRect(QRect(0, 0, wordWrap ? room.width() : kUnlimited, kUnlimited), flags, text)
             .size();
-    if (needed.width() <= room.width() && needed.height() <= room.height())
+    if (needed.width() <= room.width() && needed.height() - kClippableSpacing <= room.height())
         return QString();
     return describe(needed, room.size());
 }
@@ -81,7 +86,8 @@ QString groupBoxProblem(const QGroupBox* box) {
     for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         top = qMin(top, child->y());
     const QSize room(box->width() - 2 * qMax(0, label.left()), top);
-    if (needed.width() <= room.width() && label.top() + needed.height() <= room.height())
+    if (needed.width() <= room.width() &&
+        label.top() + needed.height() - kClippableSpacing <= room.height())
         return QString();
     return describe(QSize(needed.width(), label.top() + needed.height()), room);
 }
