@@ -161,8 +161,11 @@ QStringList mnemonicFindings(const QString& windowName, const QWidget* window) {
     QMap<QString, QStringList> menus;
     for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
         windowCaptions += captionsOfMenu(bar->actions());
+    // Menus without a name are Qt's own, such as the menu bar's overflow menu
+    // that repeats the bar's items.
     for (const QMenu* menu : window->findChildren<QMenu*>())
-        menus[menu->objectName()] = captionsOfMenu(menu->actions());
+        if (!menu->objectName().isEmpty())
+            menus[menu->objectName()] = captionsOfMenu(menu->actions());
     if (!menus.isEmpty()) {
         for (const PlannedMenuItem& item : PlannedMenuItems()) {
             const QString caption = GetText(item.key, QString());
