@@ -302,7 +302,10 @@ private slots:
         const QString program = QStringLiteral(PWFORGE_PROGRAM_DIR);
         const QString english = program + QStringLiteral("Language/English.lng");
         QVERIFY(QFile::exists(english));
-        QCOMPARE(LoadLanguage(english), kAllKeys.size());
+        // It also carries the 27 texts of the features still being built
+        // (hash-method menu, password check dialog, notes, Qt's locale).
+        const int keysOfComingFeatures = 27;
+        QCOMPARE(LoadLanguage(english), kAllKeys.size() + keysOfComingFeatures);
         for (const QString& key : kAllKeys)
             QVERIFY2(LangTexts.contains(key.toLower()), qPrintable(key));
         QCOMPARE(GetLanguageName(english), QStringLiteral("English"));

@@ -1,0 +1,211 @@
+#include "languagecheck.h"
+
+#include "checkedwindows.h"
+#include "mnemonics.h"
+#include "textfit.h"
+
+#include "about/flagpicture.h"
+#include "core/language.h"
+#include "core/languagefile.h"
+#include "core/programstate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleFactory>
+
+namespace {
+
+// The styles the program can start with (see VisualStyleName).
+const QStringList kProgramStyles = {QStringLiteral("Windows"), QStringLiteral("Fusion")};
+
+const QSize kFlagSize(55, 11);
+
+// The entries of a language file in file order, the first of a repeated key
+// only; keys lower-cased as the program uses them.
+struct Entries {
+    QStringList keys;
+    QHash<QString, QString> values;
+    bool read = false;
+};
+
+Entries readEntries(const QString& path) {
+    Entries entries;
+    entries.read = ReadLanguageFile(path, [&entries](const QString& key, const QString& value) {
+        if (!entries.values.contains(key)) {
+            entries.keys.append(key);
+            entries.values.insert(key, value);
+        }
+        return true;
+    });
+    return entries;
+}
+
+// The "$%s<n>$" placeholders in `text`, in order.
+QStringList placeholders(const QString& text) {
+    QStringList found;
+    const QString start = QStringLiteral("$%s");
+    for (qsizetype at = text.indexOf(start); at >= 0; at = text.indexOf(start, at + 1)) {
+        qsizetype end = at + start.size();
+        while (end < text.size() && text[end].isDigit())
+            ++end;
+        if (end > at + start.size() && end < text.size() && text[end] == QLatin1Char('$'))
+            found.append(text.mid(at, end - at + 1));
+    }
+    return found;
+}
+
+QStringList keyFindings(const Entries& file, const Entries& reference) {
+    QStringList findings;
+    for (const QString& key : reference.keys) {
+        if (!file.values.contains(key)) {
+            findings.append(QStringLiteral("missing key %1").arg(key));
+            continue;
+        }
+        const QString& text = file.values[key];
+        if (text.isEmpty() || text == QLatin1String("$$"))
+            continue;
+        for (const QString& placeholder : placeholders(reference.values[key]))
+            if (!text.contains(placeholder))
+                findings.append(QStringLiteral("%1: placeholder %2 lost").arg(key, placeholder));
+    }
+    for (const QString& key : file.keys)
+        if (!reference.values.contains(key))
+            findings.append(QStringLiteral("unknown key %1").arg(key));
+    return findings;
+}
+
+QStringList flagFindings(const QString& languageFile, const Entries& file) {
+    const QString name = file.values.value(QStringLiteral("language|languageflag"));
+    if (name.isEmpty())
+        return {};
+    const QString path = QFileInfo(languageFile).dir().filePath(name);
+    const QPixmap flag = LoadFlagPicture(path);
+    if (flag.isNull())
+        return {QStringLiteral("flag picture %1 is missing or unreadable").arg(path)};
+    if (flag.size() != kFlagSize)
+        return {QStringLiteral("flag picture %1 is %2 x %3 px, not 55 x 11")
+                    .arg(path)
+                    .arg(flag.width())
+                    .arg(flag.height())};
+    return {};
+}
+
+// The key whose text a control shows, to point the translator at the line;
+// where several keys hold the same text, the one named after the control.
+QString keyShowing(const QString& text, const QString& controlName) {
+    QString found;
+    for (auto it = LangTexts.cbegin(); it != LangTexts.cend() && !text.isEmpty(); ++it) {
+        if (it.value() != text)
+            continue;
+        if (it.key().endsWith(QLatin1Char('|') + controlName.toLower()))
+            return it.key();
+        found = it.key();
+    }
+    return found;
+}
+
+bool isInMenu(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        if (qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w))
+            return true;
+    return false;
+}
+
+QString captionOf(const QWidget* control) {
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* box = qobject_cast<const QGroupBox*>(control))
+        return box->title();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->buddy() ? label->text() : QString();
+    return QString();
+}
+
+QStringList fitFindings(const QString& style, const QString& windowName, const QWidget* window) {
+    QStringList findings;
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if (isInMenu(control))
+            continue;
+        const QString problem = TextFitProblem(control);
+        if (problem.isEmpty())
+            continue;
+        QString where = windowName + QLatin1Char('.') + control->objectName();
+        const QString caption = captionOf(control).isEmpty() ? ShownText(control)
+                                                             : captionOf(control);
+        const QString key = keyShowing(caption, control->objectName());
+        if (!key.isEmpty())
+            where += QStringLiteral(" (%1)").arg(key);
+        findings.append(QStringLiteral("%1: \"%2\" does not fit in style %3: %4")
+                            .arg(where, ShownText(control), style, problem));
+    }
+    return findings;
+}
+
+QStringList captionsOfMenu(const QList<QAction*>& actions) {
+    QStringList captions;
+    for (const QAction* action : actions)
+        if (!action->isSeparator() && !action->text().isEmpty())
+            captions.append(action->text());
+    return captions;
+}
+
+QStringList mnemonicFindings(const QString& windowName, const QWidget* window) {
+    QStringList windowCaptions;
+    QMap<QString, QStringList> menus;
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        windowCaptions += captionsOfMenu(bar->actions());
+    // Menus without a name are Qt's own, such as the menu bar's overflow menu
+    // that repeats the bar's items.
+    for (const QMenu* menu : window->findChildren<QMenu*>())
+        if (!menu->objectName().isEmpty())
+            menus[menu->objectName()] = captionsOfMenu(menu->actions());
+    if (!menus.isEmpty()) {
+        for (const PlannedMenuItem& item : PlannedMenuItems()) {
+            const QString caption = GetText(item.key, QString());
+            QStringList& captions = menus[item.menu];
+            if (!caption.isEmpty() && !captions.contains(caption))
+                captions.append(caption);
+        }
+    }
+    for (const QWidget* control : window->findChildren<QWidget*>())
+        if (!isInMenu(control) && !captionOf(control).isEmpty())
+            windowCaptions.append(captionOf(control));
+
+    QStringList findings = DuplicateMnemonics(windowName, windowCaptions);
+    for (auto it = menus.cbegin(); it != menus.cend(); ++it)
+        findings += DuplicateMnemonics(windowName + QLatin1Char('.') + it.key(), it.value());
+    return findings;
+}
+
+} // namespace
+
+QStringList CheckLanguageFile(const QString& file, const QString& referenceFile) {
+    const Entries reference = readEntries(referenceFile);
+    if (!reference.read || reference.keys.isEmpty())
+        return {QStringLiteral("cannot read the reference file %1").arg(referenceFile)};
+    const Entries entries = readEntries(file);
+    if (!entries.read)
+        return {QStringLiteral("cannot read the file")};
+
+    QStringList findings = keyFindings(entries, reference);
+    findings += flagFindings(file, entries);
+
+    LoadLanguage(QFileInfo(file).absoluteFilePath());
+    for (const QString& style : kProgramStyles) {
+        QApplication::setStyle(QStyleFactory::create(style));
+        for (const CheckedWindow& checked : CheckedWindows()) {
+            const std::unique_ptr<QWidget> window = checked.create();
+            findings += fitFindings(style, checked.name, window.get());
+            if (style == kProgramStyles.first())
+                findings += mnemonicFindings(checked.name, window.get());
+        }
+    }
+    return findings;
+}

@@ -1,0 +1,162 @@
+// The language file check: each kind of fault in a copy of English.lng is
+// reported, and nothing else; the command's exit status tells the two apart.
+#include "core/programstate.h"
+#include "langcheck/languagecheck.h"
+#include "langcheck/mnemonics.h"
+#include "testfiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kReference = QStringLiteral(PWFORGE_SOURCE_DIR "resources/Language/English.lng");
+const QString kReferenceFlag = QStringLiteral(PWFORGE_SOURCE_DIR "resources/Language/English.gif");
+
+using Changes = QList<QPair<QString, QString>>; // key, new text ("<remove>" drops the line)
+
+// English.lng with the given lines changed, removed or (for keys it lacks)
+// added, written beside a copy of its flag.
+QString variantOfEnglish(const QDir& folder, const QString& name, const Changes& changes) {
+    QStringList lines = QString::fromUtf8(readFile(kReference)).split(QLatin1Char('\n'));
+    for (const auto& [key, text] : changes) {
+        const qsizetype at = lines.indexOf(
+            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(key) + QStringLiteral("=.*")));
+        const QString line = key + QLatin1Char('=') + text;
+        if (at < 0)
+            lines.append(line);
+        else if (text == QLatin1String("<remove>"))
+            lines.removeAt(at);
+        else
+            lines[at] = line;
+    }
+    const QString path = folder.filePath(name);
+    writeFile(path, lines.join(QLatin1Char('\n')).toUtf8());
+    QFile::copy(kReferenceFlag, folder.filePath(QStringLiteral("English.gif")));
+    return path;
+}
+
+} // namespace
+
+class LangCheckTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(scratch.isValid());
+        AppPath = scratch.path() + QLatin1Char('/');
+        IniFile = scratch.filePath(QStringLiteral("pwforge.ini"));
+        qputenv("PWFORGE_REGISTRY", scratch.filePath(QStringLiteral("registry")).toUtf8());
+    }
+
+    void referenceHasNoFindings() {
+        QCOMPARE(CheckLanguageFile(kReference, kReference), QStringList());
+    }
+
+    // Every finding names the fault the row brings in, so the row shows both
+    // that it is found and that nothing else is reported.
+    void eachFaultIsReported_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QString>("finding");
+
+        QTest::newRow("label too wide")
+            << Changes{{"Main|lblPassword", "Password in plain text, as you type it:"}}
+            << "frmMain.lblPassword (main|lblpassword): \"Password in plain text, as you type it:\" does not fit";
+        QTest::newRow("larger font size") << Changes{{"FontSize", "14"}} << "does not fit";
+        QTest::newRow("wrapped note needs a third line")
+            << Changes{{"Main|noteDesLength", "Only the first eight bytes of the password count here."}}
+            << "frmMain notes.Main|noteDesLength";
+        QTest::newRow("check box too wide")
+            << Changes{{"Settings|chkStyleXP",
+                        "Use the XP visual styles (they take effect after the program is restarted)"}}
+            << "frmOpt.chkStyleXP";
+        QTest::newRow("button too wide")
+            << Changes{{"Main|cmdEncrypt", "Encrypt the password"}} << "frmMain.cmdEncrypt";
+        QTest::newRow("group box title too wide")
+            << Changes{{"Settings|fraIEInt",
+                        "Integration into Microsoft Internet Explorer, the web browser of Windows"}}
+            << "frmOpt.fraIEInt";
+        QTest::newRow("planned dialog's message too wide")
+            << Changes{{"Check|msgNoMatch",
+                        "The password you typed does not match the hash that you pasted above."}}
+            << "frmCheck.Check|msgNoMatch";
+        QTest::newRow("missing key")
+            << Changes{{"Public|cmdCancel", "<remove>"}} << "missing key public|cmdcancel";
+        QTest::newRow("unknown key")
+            << Changes{{"Main|cmdDecrypt", "Decrypt"}} << "unknown key main|cmddecrypt";
+        QTest::newRow("placeholder lost")
+            << Changes{{"Info|lblVersion", "Version"}} << "info|lblversion: placeholder $%s1$ lost";
+        QTest::newRow("mnemonic twice in a menu")
+            << Changes{{"Main|mnuExtrasSettings", "&Language settings..."}}
+            << "frmMain.mnuExtras: mnemonic \"l\" used by \"&Language settings...\", \"&Language\"";
+        QTest::newRow("mnemonic twice in a sub-menu still to come")
+            << Changes{{"Main|mnuMethodBcrypt", "&DES-like bcrypt"}}
+            << "frmMain.mnuExtrasMethod: mnemonic \"d\"";
+        QTest::newRow("mnemonic twice in the menu bar")
+            << Changes{{"Main|mnuHelp", "&Tools help"}} << "frmMain: mnemonic \"t\"";
+        QTest::newRow("flag missing")
+            << Changes{{"Language|LanguageFlag", "Missing.gif"}} << "Missing.gif is missing or unreadable";
+    }
+
+    void eachFaultIsReported() {
+        QFETCH(Changes, changes);
+        QFETCH(QString, finding);
+        const QString file =
+            variantOfEnglish(QDir(scratch.path()), QStringLiteral("Variant.lng"), changes);
+        const QStringList findings = CheckLanguageFile(file, kReference);
+        QVERIFY(!findings.isEmpty());
+        for (const QString& reported : findings)
+            QVERIFY2(reported.contains(finding), qPrintable(reported));
+    }
+
+    void mnemonicLetter_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QChar>("letter");
+        QTest::newRow("first letter") << "&File" << QChar(u'f');
+        QTest::newRow("inside a word") << "E&xit" << QChar(u'x');
+        QTest::newRow("after a literal &") << "Salt && &Pepper" << QChar(u'p');
+        QTest::newRow("only a literal &") << "Salt && Pepper" << QChar();
+        QTest::newRow("trailing &") << "Salt &" << QChar();
+        QTest::newRow("east Asian style") << "ファイル(&F)" << QChar(u'f');
+        QTest::newRow("Cyrillic, lower-cased") << "&Файл" << QChar(u'ф');
+    }
+
+    void mnemonicLetter() {
+        QFETCH(QString, caption);
+        QFETCH(QChar, letter);
+        QCOMPARE(MnemonicLetter(caption), letter);
+    }
+
+    // The command a translator runs: status 0 for a file that fits, 1 and the
+    // report for one with a text too long.
+    void commandExitStatus() {
+        const QString tooLong = variantOfEnglish(
+            QDir(scratch.path()), QStringLiteral("TooLong.lng"),
+            {{"Settings|optUserAll", "For all the users of this computer, now and in the future, whoever they are"}});
+        const QString command = QStringLiteral(PWFORGE_PROGRAM_DIR "pwforge-langcheck");
+
+        QProcess fits;
+        fits.start(command, {QStringLiteral("--reference"), kReference, kReference});
+        QVERIFY(fits.waitForFinished(60000));
+        QCOMPARE(fits.exitCode(), 0);
+
+        QProcess fails;
+        fails.start(command, {QStringLiteral("--reference"), kReference, kReference, tooLong});
+        QVERIFY(fails.waitForFinished(60000));
+        QCOMPARE(fails.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(fails.exitCode(), 1);
+        const QString report = QString::fromUtf8(fails.readAllStandardOutput());
+        QVERIFY2(report.contains(tooLong + QStringLiteral(": frmOpt.optUser_1 (settings|optuserall)")),
+                 qPrintable(report));
+        QVERIFY2(report.contains(kReference + QStringLiteral(": fits")), qPrintable(report));
+    }
+};
+
+QTEST_MAIN(LangCheckTest)
+#include "test_langcheck.moc"
