@@ -1,10 +1,11 @@
 #include "checkedwindows.h"
 
 #include "about/frminfo.h"
-#include "core/designfont.h"
 #include "core/language.h"
 #include "mainwindow/frmmain.h"
 #include "settings/frmopt.h"
+#include "ui/applyfonts.h"
+#include "ui/designfont.h"
 
 #include <QDialog>
 #include <QLabel>

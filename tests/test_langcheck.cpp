@@ -3,7 +3,7 @@
 #include "core/programstate.h"
 #include "langcheck/languagecheck.h"
 #include "langcheck/mnemonics.h"
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <QApplication>
 #include <QDir>
