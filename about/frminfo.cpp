@@ -32,9 +32,15 @@ QString text(const char* key, const QString& defaultText) {
     return GetText(QLatin1String(key), defaultText);
 }
 
-// Tool tips would read markup; these come from language files and are text.
-QString plainToolTip(const QString& tip) {
-    return tip.isEmpty() ? tip : Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
+// These tips come from language files and are text, shown on one line. Qt
+// takes a tip that looks like markup for markup: only such a tip is escaped,
+// on one line too. A screen reader reads the description, always plain text.
+void setPlainToolTip(QWidget* control, const QString& tip) {
+    control->setToolTip(Qt::mightBeRichText(tip)
+                            ? QStringLiteral("<p style=\"white-space:pre\">%1</p>")
+                                  .arg(tip.toHtmlEscaped())
+                            : tip);
+    control->setAccessibleDescription(tip);
 }
 
 } // namespace
@@ -98,14 +104,14 @@ void frmInfo::Load() {
     ui->lblLangEMail->setText(text("Public|lblEMail", QStringLiteral("E-Mail:")));
     ui->lblLangWebsite->setCaption(text("Language|AuthorWWW", ui->lblWebsite->text()));
     ui->lblLangMail->setCaption(text("Language|AuthorEMail", ui->lblMail->text()));
-    ui->lblWebsite->setToolTip(
-        plainToolTip(text("Info|ttVisitAuthor", QStringLiteral("Homepage des Autors besuchen"))));
-    ui->lblMail->setToolTip(
-        plainToolTip(text("Info|ttMailAuthor", QStringLiteral("E-Mail an den Autor senden"))));
-    ui->lblLangWebsite->setToolTip(plainToolTip(
-        text("Info|ttVisitTranslator", QStringLiteral("Homepage des Übersetzers besuchen"))));
-    ui->lblLangMail->setToolTip(plainToolTip(
-        text("Info|ttMailTranslator", QStringLiteral("E-Mail an den Übersetzer schreiben"))));
+    setPlainToolTip(ui->lblWebsite,
+                    text("Info|ttVisitAuthor", QStringLiteral("Homepage des Autors besuchen")));
+    setPlainToolTip(ui->lblMail,
+                    text("Info|ttMailAuthor", QStringLiteral("E-Mail an den Autor senden")));
+    setPlainToolTip(ui->lblLangWebsite, text("Info|ttVisitTranslator",
+                                             QStringLiteral("Homepage des Übersetzers besuchen")));
+    setPlainToolTip(ui->lblLangMail, text("Info|ttMailTranslator",
+                                          QStringLiteral("E-Mail an den Übersetzer schreiben")));
 
     loadFlag();
     ui->picFlag->move(ui->lblLanguage->x() - kFlagGap - ui->picFlag->width(), ui->picFlag->y());

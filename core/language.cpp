@@ -46,6 +46,12 @@ QString GetText(const QString& Key, const QString& Default, const QString& Param
     return value;
 }
 
+QString LanguageLocale() {
+    if (LangTexts.isEmpty())
+        return QStringLiteral("de");
+    return GetText(QStringLiteral("Language|Locale"), QString()).trimmed();
+}
+
 QString GetLanguageName(const QString& File) {
     const QString path = languageFilePath(File);
     QString name;

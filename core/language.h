@@ -20,6 +20,12 @@ int LoadLanguage(const QString& File);
 // translation, the second "$%s2$", and so on. A default is returned as it is.
 QString GetText(const QString& Key, const QString& Default, const QString& Params = QString());
 
+// The locale whose standard texts (Qt's own buttons and menus) go with the
+// language in use: "de" for the built-in German texts, the loaded file's
+// "Language|Locale" value (such as "fr", "pt_BR" or "zh_CN"), or empty when
+// the file names none.
+QString LanguageLocale();
+
 // The display name of the language file `File` (resolved as by LoadLanguage):
 // its "Language|Language" value as it stands; without one, the file name
 // without its four-character extension, or "unknown language" when the path

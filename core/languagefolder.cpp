@@ -1,5 +1,6 @@
 #include "languagefolder.h"
 
+#include <QCollator>
 #include <QDir>
 
 #include <algorithm>
@@ -13,9 +14,12 @@ QStringList LanguageFileNames(const QString& Folder) {
     names.removeIf([](const QString& name) {
         return !name.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive);
     });
-    // Names that differ only in case keep a fixed order among themselves.
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
+    // The user's collation puts "Ägäisch" among the A's; names it counts as
+    // equal (they differ only in case) keep a fixed order among themselves.
+    QCollator collation;
+    collation.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collation](const QString& a, const QString& b) {
+        const int order = collation.compare(a, b);
         return order != 0 ? order < 0 : a < b;
     });
     return names;
@@ -23,8 +27,18 @@ QStringList LanguageFileNames(const QString& Folder) {
 
 QString LanguageMenuCaption(const QString& FileName, const QString& DisplayName) {
     if (!DisplayName.isEmpty())
-        return DisplayName;
+        return ElidedMenuText(DisplayName);
     if (FileName.endsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
         return FileName.chopped(4);
     return FileName;
+}
+
+QString ElidedMenuText(const QString& Text) {
+    if (Text.size() <= kMenuTextMaxLength)
+        return Text;
+    qsizetype keep = kMenuTextMaxLength - 1;
+    // Never split a character that takes two UTF-16 units.
+    if (Text[keep - 1].isHighSurrogate())
+        --keep;
+    return Text.left(keep) + QChar(0x2026);
 }

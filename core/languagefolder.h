@@ -5,10 +5,20 @@
 
 // The names of the language files ("*.lng", extension in any case) in
 // `Folder`, hidden files and anything but regular files left out, sorted
-// alphabetically without regard to case. Empty when `Folder` is missing or
+// by the user's collation without regard to case. Empty when `Folder` is missing or
 // is not a folder.
 QStringList LanguageFileNames(const QString& Folder);
 
-// What the menu shows for a language file: its display name, or the file
-// name without its extension when it has none (the file could not be read).
+// What the menu shows for a language file: its display name (elided as by
+// ElidedMenuText), or the file name without its extension when it has none
+// (the file could not be read).
 QString LanguageMenuCaption(const QString& FileName, const QString& DisplayName);
+
+// A menu item wider than the screen cannot be used: texts longer than this
+// many UTF-16 units are cut and end in "…".
+inline constexpr qsizetype kMenuTextMaxLength = 40;
+
+// `Text` when it has at most kMenuTextMaxLength units, otherwise its start
+// followed by "…", kMenuTextMaxLength units in all (one less where the cut
+// would split a character).
+QString ElidedMenuText(const QString& Text);

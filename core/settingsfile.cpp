@@ -3,11 +3,60 @@
 #include "programstate.h"
 
 #include "platform/privateprofile.h"
+#include "platform/wholefile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace {
 constexpr int kReceiveBufferSize = 10240;
+
+// Asks the system, which knows this user's rights (groups, root, ACLs)
+// better than the permission bits do. A folder that takes new files takes a
+// new settings file or replaces the old one; without it, an existing file
+// may still be rewritten in place.
+bool userCanWrite(const QString& file) {
+    const QFileInfo entry(file);
+    if (::access(QFile::encodeName(entry.absolutePath()).constData(), W_OK | X_OK) == 0)
+        return true;
+    return entry.isFile() && ::access(QFile::encodeName(file).constData(), W_OK) == 0;
+}
+
+bool startUserFile(const QString& userFile) {
+    if (!QDir().mkpath(QFileInfo(userFile).absolutePath()))
+        return false;
+    if (!FileExists(IniFile))
+        return true; // the first write creates it
+    QFile defaults(IniFile);
+    if (!defaults.open(QIODevice::ReadOnly))
+        return true; // nothing to copy from; start empty
+    return WriteWholeFile(userFile, defaults.readAll());
+}
+} // namespace
+
+QString UserSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/pwforge/pwforge.ini");
+}
+
+QString SettingsFileForReading() {
+    if (userCanWrite(IniFile))
+        return IniFile;
+    const QString userFile = UserSettingsFile();
+    return FileExists(userFile) ? userFile : IniFile;
+}
+
+QString SettingsFileForWriting() {
+    if (userCanWrite(IniFile))
+        return IniFile;
+    const QString userFile = UserSettingsFile();
+    if (FileExists(userFile) || startUserFile(userFile))
+        return userFile;
+    return QString();
 }
 
 QString ReadIni(const QString& File, const QString& Section, const QString& Key,
@@ -23,11 +72,12 @@ bool WriteIni(const QString& File, const QString& Section, const QString& Key,
 }
 
 QString ReadSetting(const SettingKey& Key) {
-    return ReadIni(IniFile, SettingKeys::kSection, Key.name, Key.fallback);
+    return ReadIni(SettingsFileForReading(), SettingKeys::kSection, Key.name, Key.fallback);
 }
 
 bool WriteSetting(const SettingKey& Key, const QString& Value) {
-    return WriteIni(IniFile, SettingKeys::kSection, Key.name, Value);
+    const QString file = SettingsFileForWriting();
+    return !file.isEmpty() && WriteIni(file, SettingKeys::kSection, Key.name, Value);
 }
 
 bool FileExists(const QString& Path) {

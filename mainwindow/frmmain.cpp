@@ -11,6 +11,7 @@
 #include "ui/designfont.h"
 #include "ui/programicon.h"
 #include "ui/windowplacement.h"
+#include "wholetextbox.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -42,6 +43,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(ui->mnuExtrasSettings, &QAction::triggered, this, &frmMain::mnuExtrasSettings_Click);
     connect(ui->mnuHelpInfo, &QAction::triggered, this, &frmMain::mnuHelpInfo_Click);
+    connect(ui->txtPassword, &QLineEdit::textChanged, this, &frmMain::InputChanged);
+    connect(ui->txtSalt, &QLineEdit::textChanged, this, &frmMain::InputChanged);
+    new WholeTextBox(ui->txtEncrypted);
 
     Load();
 }
@@ -66,6 +70,10 @@ void frmMain::setDesignLook() {
 
     ui->txtPassword->setStyleSheet(kStarMask);
 
+    // A window of fixed size offers no maximize button to the window manager.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     // The client area has a fixed size below the menu bar.
     ui->clientArea->setFixedSize(409, 124);
     setFixedSize(409, 124 + menuBar()->sizeHint().height());
@@ -125,6 +133,10 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
     QMessageBox::critical(this, ProductInfo::name(), text);
     hide();
     QCoreApplication::exit(1);
+}
+
+void frmMain::InputChanged() {
+    ui->txtEncrypted->clear();
 }
 
 void frmMain::cmdExit_Click() {

@@ -19,6 +19,11 @@ public:
     explicit frmMain(QWidget* parent = nullptr);
     ~frmMain() override;
 
+public slots:
+    // The password, the salt or the hash method changed: the hash on screen
+    // no longer belongs to them, so it goes.
+    void InputChanged();
+
 protected:
     // The window sees every key first: Enter hashes and Escape leaves, from
     // any control, and the key still reaches the control.

@@ -9,6 +9,7 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "ui/applyfonts.h"
+#include "ui/qttranslations.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void frmMain::BuildLanguageMenu() {
 }
 
 void frmMain::ApplyLanguage() {
+    UseQtTranslations(LanguageLocale());
     ApplyFonts(this);
 
     ui->mnuFile->setTitle(GetText(QStringLiteral("Main|mnuFile"), QStringLiteral("&Datei")));

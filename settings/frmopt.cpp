@@ -26,6 +26,8 @@ frmOpt::frmOpt(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmOp
     ui->setupUi(this);
     optUser = {ui->optUser_0, ui->optUser_1};
     setDesignLook();
+    for (QRadioButton* option : optUser)
+        connect(option, &QRadioButton::toggled, this, &frmOpt::tabStopOnChosenLocation);
 
     connect(ui->chkIEIntActive, &QCheckBox::clicked, this, &frmOpt::chkIEIntActive_Click);
     connect(ui->cmdOk, &QPushButton::clicked, this, &frmOpt::cmdOk_Click);
@@ -53,6 +55,7 @@ void frmOpt::Load() {
     const bool currentUser =
         ReadSetting(SettingKeys::IEIntLocation).toUpper() == QLatin1String("CU");
     optUser[currentUser ? 0 : 1]->setChecked(true);
+    tabStopOnChosenLocation();
     ui->chkIEIntButton->setChecked(ReadSetting(SettingKeys::IEIntShowButton) != QLatin1String("0"));
     ui->chkIEIntMenu->setChecked(ReadSetting(SettingKeys::IEIntShowMenu) != QLatin1String("0"));
     chkIEIntActive_Click();
@@ -81,6 +84,13 @@ void frmOpt::ApplyLanguage() {
     ui->cmdOk->setText(GetText(QStringLiteral("Public|cmdOk"), QStringLiteral("Ok")));
     ui->cmdCancel->setText(
         GetText(QStringLiteral("Public|cmdCancel"), QStringLiteral("Abbrechen")));
+}
+
+// Tab must land on the chosen location: on the other one, Space would change
+// the choice unasked. The arrow keys still move between the two.
+void frmOpt::tabStopOnChosenLocation() {
+    for (QRadioButton* option : optUser)
+        option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 // The choices below only matter with the integration on; they keep their values while greyed.

@@ -30,6 +30,7 @@ private:
     void Load();
     void ApplyLanguage();
     void chkIEIntActive_Click();
+    void tabStopOnChosenLocation();
     void cmdOk_Click();
     void cmdCancel_Click();
 

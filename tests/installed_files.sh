@@ -14,3 +14,6 @@ test -f "$root/usr/share/icons/hicolor/256x256/apps/pwforge.png"
 test -f "$root/usr/share/icons/hicolor/scalable/apps/pwforge.svg"
 desktop-file-validate "$root/usr/share/applications/pwforge.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.pwforge.metainfo.xml"
+# The manifest arrives with the program folder, byte for byte what the program writes.
+cmp "$root/usr/lib/pwforge/pwforge.exe.manifest" "$build/generated/pwforge.exe.manifest"
+grep -q 'name="pwforge"' "$root/usr/lib/pwforge/pwforge.exe.manifest"

@@ -1,6 +1,7 @@
 // Every window can be used with a screen reader and with the keyboard alone.
 #include "about/frminfo.h"
 #include "about/linklabel.h"
+#include "core/language.h"
 #include "core/programstate.h"
 #include "mainwindow/frmmain.h"
 #include "settings/frmopt.h"
@@ -10,6 +11,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -107,6 +112,78 @@ private slots:
         }
     }
 
+    // Tips on one line, read as plain text; links announced as links that can
+    // be followed.
+    void aboutDialogTipsAndLinkRole() {
+        RecordingOpener desktop;
+        QTemporaryDir languages;
+        AppPath = languages.path() + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(AppPath + QStringLiteral("Language")));
+        QFile file(AppPath + QStringLiteral("Language/tips.lng"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Info|ttVisitTranslator=Visit <b>me</b> at my homepage, please\r\n");
+        file.close();
+        LoadLanguage(QStringLiteral("tips.lng"));
+        frmInfo dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<LinkLabel*> links = dialog.findChildren<LinkLabel*>();
+        QCOMPARE(links.size(), 4);
+        for (LinkLabel* link : links) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(link);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Link);
+            QCOMPARE(face->text(QAccessible::Name), link->text());
+            const QString description = face->text(QAccessible::Description);
+            QVERIFY2(!description.isEmpty() && !description.contains(QLatin1String("<p")),
+                     qPrintable(description));
+
+            QToolTip::showText(link->mapToGlobal(QPoint(1, 1)), link->toolTip(), link);
+            QWidget* tip = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->inherits("QTipLabel") && top->isVisible())
+                    tip = top;
+            QVERIFY(tip);
+            auto* tipLabel = qobject_cast<QLabel*>(tip);
+            QVERIFY(tipLabel);
+            QTextDocument shown;
+            shown.setHtml(link->toolTip());
+            QCOMPARE(shown.toPlainText(), description);
+            // one line: no taller than two lines' height minus a little
+            QVERIFY2(tip->sizeHint().height() < 2 * tip->fontMetrics().height(),
+                     qPrintable(link->toolTip()));
+            QToolTip::hideText();
+
+            QAccessibleActionInterface* actions = face->actionInterface();
+            QVERIFY(actions);
+            QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            const qsizetype before = desktop.handed.size();
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(desktop.handed.size(), before + 1);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                     dialog.findChild<QWidget*>("lblLangWebsite"))->text(QAccessible::Description),
+                 QStringLiteral("Visit <b>me</b> at my homepage, please"));
+        LoadLanguage(QString());
+    }
+
+    // Windows of a fixed size offer no maximize button.
+    void fixedWindowsCannotBeMaximized() {
+        frmMain main;
+        frmInfo about;
+        frmOpt settings;
+        for (QWidget* window : std::initializer_list<QWidget*>{&main, &about, &settings}) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY2(!(window->windowFlags() & Qt::WindowMaximizeButtonHint),
+                     window->metaObject()->className());
+            QVERIFY(!(window->windowHandle()->flags() & Qt::WindowMaximizeButtonHint));
+            QCOMPARE(window->minimumSize(), window->maximumSize());
+            QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+        }
+        QVERIFY(main.windowFlags() & Qt::WindowMinimizeButtonHint);
+    }
+
     void settingsDialogByKeyboardAlone() {
         frmOpt dialog;
         dialog.show();
@@ -123,17 +200,23 @@ private slots:
         // two options are one Tab stop, and the arrow keys move between them
         dialog.findChild<QWidget*>("chkStyleXP")->setFocus();
         QStringList cycle = tabCycle(&dialog);
-        QCOMPARE(cycle.size(), 7);
-        QVERIFY(cycle[3].startsWith(QStringLiteral("optUser_")));
-        cycle[3] = QStringLiteral("optUser");
-        QCOMPARE(cycle, QStringList({"chkStyleXP", "cmdOk", "cmdCancel", "optUser", "chkIEIntMenu",
-                                     "chkIEIntButton", "chkIEIntActive"}));
+        // Tab lands on the chosen option ("for all users" by default)
+        QCOMPARE(cycle, QStringList({"chkStyleXP", "cmdOk", "cmdCancel", "optUser_1",
+                                     "chkIEIntMenu", "chkIEIntButton", "chkIEIntActive"}));
         auto* currentUser = dialog.findChild<QRadioButton*>("optUser_0");
         auto* allUsers = dialog.findChild<QRadioButton*>("optUser_1");
         QVERIFY(allUsers->isChecked());
         allUsers->setFocus();
         QTest::keyClick(allUsers, Qt::Key_Up);
         QVERIFY(currentUser->isChecked() && currentUser->hasFocus());
+        // now the other option is the Tab stop, and Space there changes nothing
+        dialog.findChild<QWidget*>("cmdCancel")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), currentUser);
+        QTest::keyClick(currentUser, Qt::Key_Space);
+        QVERIFY(currentUser->isChecked() && !allUsers->isChecked());
+        QTest::keyClick(currentUser, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdCancel"));
 
         auto* ok = dialog.findChild<QWidget*>("cmdOk");
         ok->setFocus();

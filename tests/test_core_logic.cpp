@@ -87,6 +87,16 @@ private slots:
         QTest::newRow("other extension") << "odd.txt"
                                          << ""
                                          << "odd.txt";
+        const QString forty = QString(40, QLatin1Char('n'));
+        QTest::newRow("40 characters stay") << "x.lng" << forty << forty;
+        QTest::newRow("41 are elided") << "x.lng" << forty + QLatin1Char('!')
+                                       << QString(39, QLatin1Char('n')) + QChar(0x2026);
+        QTest::newRow("300 are elided") << "x.lng" << QString(300, QLatin1Char('w'))
+                                        << QString(39, QLatin1Char('w')) + QChar(0x2026);
+        // U+1F600 takes two UTF-16 units; the cut must not split it
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("no split character") << "x.lng" << QString(38, QLatin1Char('e')) + emoji + emoji
+                                            << QString(38, QLatin1Char('e')) + QChar(0x2026);
     }
     void menuCaption() {
         QFETCH(QString, fileName);

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -204,6 +206,80 @@ private slots:
         QCOMPARE(LangFiles[4].FileName, QStringLiteral("c.LNG"));
         QCOMPARE(LangFiles[4].DisplayName, QStringLiteral("c"));
         QCOMPARE(LangFiles[5].DisplayName, QString());
+    }
+
+    // The user's collation, not the code points: "Ägäisch" among the A's, case
+    // ignored, names equal but for case in a fixed order.
+    void menuFollowsCollation() {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        for (const char* name : {"Zulu.lng", "ägäisch.lng", "Bengali.lng", "albanisch.lng",
+                                 "Ägäisch.lng", "Österreichisch.lng", "ozeanisch.lng"})
+            addLanguage(QString::fromUtf8(name), "Main|cmdExit=x\r\n");
+        open(QString());
+        QLocale::setDefault(before);
+        QCOMPARE(itemCaptions(), QStringList({"Deutsch (intern)", "Ägäisch", "ägäisch", "albanisch",
+                                              "Bengali", "Österreichisch", "ozeanisch", "Zulu"}));
+    }
+
+    // A very long display name is elided, so the menu fits on the screen.
+    void longNamesAreElided() {
+        addLanguage("long.lng", "Language|Language=" + QByteArray(300, 'W') + "\r\n");
+        open(QString());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString caption = itemCaptions().at(1);
+        QCOMPARE(caption, QString(39, QLatin1Char('W')) + QChar(0x2026));
+        auto* menu = control<QMenu>("mnuExtrasLanguage");
+        QVERIFY(menu->sizeHint().width() < 600);
+        // choosing it still loads that file
+        languageItems().at(1)->trigger();
+        QCOMPARE(Settings.Language, QStringLiteral("long.lng"));
+    }
+
+    // Qt's own texts follow the language: German for the built-in texts, the
+    // locale a language file names, English for a file that names none.
+    void qtTextsFollowTheLanguage() {
+        QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                               QStringLiteral("/qtbase_de.qm")),
+                 "qt6-translations-l10n is missing");
+        addLanguage("English.lng", "Language|Language=English\r\n");
+        addLanguage("francais.lng", "Language|Language=Français\r\nLanguage|Locale=fr\r\n");
+        addLanguage("brasil.lng", "Language|Language=Português\r\nLanguage|Locale= pt_BR \r\n");
+        addLanguage("nowhere.lng", "Language|Language=Nowhere\r\nLanguage|Locale=xx_YY\r\n");
+        open(QString());
+        auto copyText = [this] {
+            const std::unique_ptr<QMenu> menu(
+                control<QLineEdit>("txtPassword")->createStandardContextMenu());
+            // The Copy item comes after Undo, Redo and a separator.
+            const QList<QAction*> items = menu->actions();
+            return items.size() > 4 ? items[4]->text().section(QLatin1Char('\t'), 0, 0)
+                                    : QStringLiteral("<no copy item>");
+        };
+        auto cancelText = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+        QCOMPARE(copyText(), QStringLiteral("&Kopieren"));
+        QCOMPARE(cancelText(), QStringLiteral("Abbrechen"));
+
+        const QStringList files = {QString(), "brasil.lng", "English.lng", "francais.lng", "nowhere.lng"};
+        auto choose = [&](const char* file) {
+            const QList<QAction*> items = languageItems();
+            items.at(files.indexOf(QLatin1String(file)))->trigger();
+            QCOMPARE(Settings.Language, QLatin1String(file));
+        };
+        choose("francais.lng");
+        QCOMPARE(cancelText(), QStringLiteral("Annuler"));
+        const QString french = copyText();
+        QVERIFY2(french != QLatin1String("&Copy") && french != QLatin1String("&Kopieren"),
+                 qPrintable(french));
+        choose("brasil.lng");
+        QCOMPARE(cancelText(), QStringLiteral("Cancelar"));
+        choose("English.lng");
+        QCOMPARE(copyText(), QStringLiteral("&Copy"));
+        QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+        choose("nowhere.lng");
+        QCOMPARE(cancelText(), QStringLiteral("Cancel"));
+        languageItems().at(0)->trigger();
+        QCOMPARE(copyText(), QStringLiteral("&Kopieren"));
     }
 
     void noLanguageFolder_data() {

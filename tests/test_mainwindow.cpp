@@ -1,11 +1,15 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/wholetextbox.h"
 #include "support/controls.h"
 #include "support/modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +22,30 @@
 #include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// Opens the context menu of `box` as the keyboard's menu key does, triggers
+// its Copy item and returns the texts of the menu's items.
+QStringList copyFromContextMenu(QWidget* box) {
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items.append(action->text());
+        if (QAction* copy = standardCopyAction(menu); copy && copy->isEnabled())
+            copy->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &event);
+    return items;
+}
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -78,10 +106,84 @@ private slots:
         QCOMPARE(control<QLineEdit>("txtEncrypted")->text(), QStringLiteral("abJnggxhB/yWI"));
     }
 
-    void emptyPasswordChangesNothing() {
+    void emptyPasswordHashesNothing() {
         open();
         hashFor("password", "ab");
-        QCOMPARE(hashFor("", "xy"), QStringLiteral("abJnggxhB/yWI"));
+        QCOMPARE(hashFor("", "xy"), QString());
+    }
+
+    // A hash on screen always belongs to the password and salt on screen.
+    void editingTheInputClearsTheHash_data() {
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("password, a letter more") << QByteArray("txtPassword") << "x";
+        QTest::newRow("salt, a letter more") << QByteArray("txtSalt") << "c";
+        QTest::newRow("password, a letter less") << QByteArray("txtPassword") << "";
+        QTest::newRow("salt, a letter less") << QByteArray("txtSalt") << "";
+    }
+    void editingTheInputClearsTheHash() {
+        QFETCH(QByteArray, box);
+        QFETCH(QString, typed);
+        open();
+        auto* salt = control<QLineEdit>("txtSalt");
+        QCOMPARE(hashFor("password", "a").size(), 13);
+        auto* edited = control<QLineEdit>(box.constData());
+        edited->setFocus();
+        edited->end(false);
+        if (typed.isEmpty())
+            QTest::keyClick(edited, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edited, typed);
+        QCOMPARE(control<QLineEdit>("txtEncrypted")->text(), QString());
+        // and the next hash is that of the edited input
+        QTest::keyClick(edited, Qt::Key_Return);
+        const QString hash = control<QLineEdit>("txtEncrypted")->text();
+        QCOMPARE(hash.size(), 13);
+        if (salt->text().size() == 2)
+            QVERIFY(hash.startsWith(salt->text()));
+    }
+
+    void inputChangedSlotClearsTheHash() {
+        open();
+        hashFor("password", "ab");
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "InputChanged"));
+        QCOMPARE(control<QLineEdit>("txtEncrypted")->text(), QString());
+    }
+
+    // Hashes with "." and "/" are copied whole by double-click and by the
+    // context menu's Copy, selected or not.
+    void resultIsSelectedAndCopiedWhole_data() {
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("slash") << "abJnggxhB/yWI";
+        QTest::newRow("dots") << "..hyPSKI.Mz.Y";
+        QTest::newRow("both") << "a/b.cdefghijk";
+    }
+    void resultIsSelectedAndCopiedWhole() {
+        QFETCH(QString, hash);
+        open();
+        auto* result = control<QLineEdit>("txtEncrypted");
+        result->setText(hash);
+        QTest::mouseDClick(result, Qt::LeftButton, {}, QPoint(5, result->height() / 2));
+        QCOMPARE(result->selectedText(), hash);
+
+        for (const bool withSelection : {false, true}) {
+            if (withSelection)
+                result->setSelection(0, 3);
+            else
+                result->deselect();
+            QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+            const QStringList items = copyFromContextMenu(result);
+            QVERIFY(!items.isEmpty());
+            QCOMPARE(QGuiApplication::clipboard()->text(), hash);
+        }
+    }
+
+    void tabIntoResultSelectsAll() {
+        open();
+        hashFor("password", "ab");
+        control<QWidget>("cmdEncrypt")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(control<QLineEdit>("txtEncrypted")->selectedText(), QStringLiteral("abJnggxhB/yWI"));
     }
 
     void saltRules_data() {

@@ -143,7 +143,8 @@ private slots:
             if (w->nextInFocusChain() == first)
                 break;
         }
-        QCOMPARE(order, QStringList({"chkStyleXP", "cmdOk", "cmdCancel", "optUser_0", "optUser_1",
+        // of the two options only the chosen one ("for all users") is a Tab stop
+        QCOMPARE(order, QStringList({"chkStyleXP", "cmdOk", "cmdCancel", "optUser_1",
                                      "chkIEIntMenu", "chkIEIntButton", "chkIEIntActive"}));
     }
 

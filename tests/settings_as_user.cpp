@@ -1,0 +1,38 @@
+// Run by test_settings_location as another user: reads and writes the
+// settings as the program does and reports what it saw on standard output.
+//   settings_as_user <executable path> read
+//   settings_as_user <executable path> window   (toggles "hide password" in
+//                                                the main window and closes it)
+#include "core/programstate.h"
+#include "core/settingsfile.h"
+#include "mainwindow/frmmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTextStream>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3)
+        return 2;
+    SetProgramPaths(args[1]);
+    QTextStream out(stdout);
+    if (args[2] == QLatin1String("read")) {
+        out << "HidePassword=" << ReadSetting(SettingKeys::HidePassword) << '\n'
+            << "Language=" << ReadSetting(SettingKeys::Language) << '\n';
+        return 0;
+    }
+    if (args[2] == QLatin1String("window")) {
+        frmMain window;
+        window.show();
+        auto* hide = window.findChild<QCheckBox*>(QStringLiteral("chkHidePwd"));
+        if (!hide)
+            return 3;
+        out << "shown=" << (hide->isChecked() ? 1 : 0) << '\n';
+        hide->click();
+        window.close();
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,151 @@
+// Where a user's settings go when the program folder belongs to someone
+// else, as after a system-wide install. The checks run as an ordinary user:
+// as root, the helper program drops its rights to "nobody" first.
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kAdminSettings = "; set by the administrator\n[Settings]\nHidePassword=0\nLanguage=Intern\n";
+
+struct Folders {
+    QString program; // holds pwforge.ini (and, notionally, pwforge)
+    QString config;  // XDG_CONFIG_HOME of the user
+    QString userFile() const { return config + QStringLiteral("/pwforge/pwforge.ini"); }
+    QString programFile() const { return program + QStringLiteral("/pwforge.ini"); }
+};
+
+bool isRoot() {
+    return ::geteuid() == 0;
+}
+
+// Gives `path` to the user the helper runs as.
+void handOver(const QString& path) {
+    if (isRoot())
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+}
+
+} // namespace
+
+class SettingsLocationTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+    QString helper;
+
+    // Runs the helper as the ordinary user; its output, or a failure.
+    QString runAsUser(const Folders& folders, const char* action) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folders.config);
+        environment.insert(QStringLiteral("HOME"), folders.config);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folders.config);
+        const QStringList arguments = {folders.program + QStringLiteral("/pwforge"),
+                                       QLatin1String(action)};
+        if (isRoot())
+            process.start(QStringLiteral("setpriv"),
+                          QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", helper} +
+                              arguments);
+        else
+            process.start(helper, arguments);
+        if (!process.waitForFinished(20000) || process.exitCode() != 0) {
+            qWarning() << process.readAllStandardError();
+            return QStringLiteral("<helper failed>");
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    Folders makeFolders(const QString& name, bool programFolderIsTheUsers) {
+        const QString base = scratch.filePath(name);
+        Folders folders{base + QStringLiteral("/lib/pwforge"), base + QStringLiteral("/config")};
+        [&] {
+            QVERIFY(QDir().mkpath(folders.program));
+            QVERIFY(QDir().mkpath(folders.config));
+            writeFile(folders.programFile(), kAdminSettings);
+            QVERIFY(::chmod(QFile::encodeName(base).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(base + "/lib").constData(), 0755) == 0);
+            handOver(folders.config);
+            if (programFolderIsTheUsers) {
+                handOver(folders.program);
+                handOver(folders.programFile());
+            } else {
+                // As installed: the folder and the file can be read, not written.
+                QVERIFY(::chmod(QFile::encodeName(folders.programFile()).constData(), 0444) == 0);
+                QVERIFY(::chmod(QFile::encodeName(folders.program).constData(), 0555) == 0);
+            }
+        }();
+        return folders;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(scratch.isValid());
+        QVERIFY(::chmod(QFile::encodeName(scratch.path()).constData(), 0755) == 0);
+        // The user must be able to run the helper: a copy in a folder they can read.
+        helper = scratch.filePath(QStringLiteral("settings_as_user"));
+        QVERIFY(QFile::copy(QStringLiteral(SETTINGS_AS_USER), helper));
+        QVERIFY(::chmod(QFile::encodeName(helper).constData(), 0755) == 0);
+    }
+
+    // An installed program: the administrator's file gives the defaults, the
+    // first change starts the user's own file as a copy of it, and from then
+    // on the user's file is read and written.
+    void installedProgramKeepsSettingsPerUser() {
+        const Folders folders = makeFolders(QStringLiteral("installed"), false);
+        QCOMPARE(runAsUser(folders, "read"), QStringLiteral("HidePassword=0\nLanguage=Intern\n"));
+        QVERIFY(!QFileInfo::exists(folders.userFile()));
+
+        QCOMPARE(runAsUser(folders, "window"), QStringLiteral("shown=0\n"));
+        QCOMPARE(readFile(folders.userFile()), QByteArray("; set by the administrator\n[Settings]\n"
+                                                          "HidePassword=1\nLanguage=Intern\n"));
+        QCOMPARE(readFile(folders.programFile()), kAdminSettings);
+        if (isRoot())
+            QCOMPARE(QFileInfo(folders.userFile()).ownerId(), 65534u);
+
+        QCOMPARE(runAsUser(folders, "read"), QStringLiteral("HidePassword=1\nLanguage=Intern\n"));
+        QCOMPARE(runAsUser(folders, "window"), QStringLiteral("shown=1\n"));
+        QCOMPARE(runAsUser(folders, "read"), QStringLiteral("HidePassword=0\nLanguage=Intern\n"));
+        QCOMPARE(readFile(folders.programFile()), kAdminSettings);
+    }
+
+    // A program folder of the user's own (a portable copy) keeps its settings
+    // there, and nothing goes to the user's configuration folder.
+    void ownProgramFolderKeepsSettingsThere() {
+        const Folders folders = makeFolders(QStringLiteral("portable"), true);
+        QCOMPARE(runAsUser(folders, "window"), QStringLiteral("shown=0\n"));
+        QCOMPARE(readFile(folders.programFile()), QByteArray("; set by the administrator\n[Settings]\n"
+                                                             "HidePassword=1\nLanguage=Intern\n"));
+        QVERIFY(!QFileInfo::exists(folders.config + QStringLiteral("/pwforge")));
+    }
+
+    // Without the administrator's file the user's file starts empty.
+    void installedProgramWithoutSettingsFile() {
+        const Folders folders = makeFolders(QStringLiteral("bare"), false);
+        QVERIFY(::chmod(QFile::encodeName(folders.program).constData(), 0755) == 0);
+        QVERIFY(QFile::remove(folders.programFile()));
+        QVERIFY(::chmod(QFile::encodeName(folders.program).constData(), 0555) == 0);
+        QCOMPARE(runAsUser(folders, "read"), QStringLiteral("HidePassword=1\nLanguage=\n"));
+        QCOMPARE(runAsUser(folders, "window"), QStringLiteral("shown=1\n"));
+        QCOMPARE(readFile(folders.userFile()), QByteArray("[Settings]\nHidePassword=0\n"));
+    }
+
+    void cleanupTestCase() {
+        // Let the scratch folder go again.
+        for (const char* name : {"installed", "portable", "bare"})
+            ::chmod(QFile::encodeName(scratch.filePath(QLatin1String(name) + "/lib/pwforge")).constData(), 0755);
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsLocationTest)
+#include "test_settings_location.moc"
