@@ -1,5 +1,6 @@
 #include "pwforge.h"
 
+#include "passwordhandoff.h"
 #include "platform/saltalphabet.h"
 
 #include <crypt.h>
@@ -44,18 +45,6 @@ AutoString hashOf(const char* phrase, const char* salt) {
     if (result)
         std::memcpy(result, hash, kHashLength + 1);
     return result;
-}
-
-// The caller's variable must no longer hold the password: wipe its bytes, then
-// let it read "Good Bye" as 8-bit text (eight bytes handed over as four units).
-void replaceWithGoodBye(AutoString* password) {
-    if (!password)
-        return;
-    if (*password)
-        explicit_bzero(*password, AutoStringByteLength(*password));
-    char16_t goodBye[5];
-    std::memcpy(goodBye, "Good Bye\0", sizeof goodBye);
-    AutoStringReAlloc(password, goodBye);
 }
 
 } // namespace
