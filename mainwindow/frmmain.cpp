@@ -4,6 +4,7 @@
 #include "ui_frmMain.h"
 
 #include "about/frminfo.h"
+#include "check/frmcheck.h"
 #include "core/productinfo.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
@@ -17,6 +18,9 @@
 #include <QMessageBox>
 
 namespace {
+
+// The pwforge entry point reads no more than this many password bytes.
+constexpr int kDesSignificantBytes = 8;
 
 // The style's own mask character would be a bullet; this window shows stars.
 const QString kStarMask = QStringLiteral("lineedit-password-character: 42");
@@ -42,6 +46,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
     connect(ui->mnuExtrasSettings, &QAction::triggered, this, &frmMain::mnuExtrasSettings_Click);
     connect(ui->mnuHelpInfo, &QAction::triggered, this, &frmMain::mnuHelpInfo_Click);
+    connect(ui->mnuExtrasCheck, &QAction::triggered, this, &frmMain::mnuExtrasCheck_Click);
+    // A hash still being made belongs to the password it started with.
+    connect(ui->txtPassword, &QLineEdit::textChanged, this, [this] { ++hashGeneration; });
 
     Load();
 }
@@ -81,6 +88,7 @@ void frmMain::watchKeysOfAllControls() {
 void frmMain::Load() {
     CentreOnScreen(this);
     BuildLanguageMenu();
+    BuildMethodMenu();
     ApplyLanguage();
 
     Settings.HidePassword =
@@ -96,8 +104,12 @@ void frmMain::chkHidePwd_Click() {
 }
 
 void frmMain::cmdEncrypt_Click() {
-    if (ui->txtPassword->text().isEmpty())
+    if (ui->txtPassword->text().isEmpty() || hashRunning)
         return;
+    if (method != HashMethod::DES) {
+        encryptWithMethod();
+        return;
+    }
     const std::array<int, 2> salt = SaltIndices(ui->txtSalt->text(), SystemRandomSaltIndex);
 
     if (!hashLibrary)
@@ -105,12 +117,14 @@ void frmMain::cmdEncrypt_Click() {
     QByteArray password = ui->txtPassword->text().toUtf8();
     QString hash;
     const HashLibrary::Status status = hashLibrary->hash(password, salt[0], salt[1], &hash);
+    const InputNotes notes = NotesFor(password, kDesSignificantBytes, ui->txtSalt->text());
     password.fill('\0');
     if (status != HashLibrary::Status::Ok) {
         endForMissingHashLibrary(status);
         return;
     }
     ui->txtEncrypted->setText(hash);
+    showNotes(notes, HashMethod::DES);
 }
 
 // Without the hash library the program cannot do its job: say what is
@@ -121,7 +135,7 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
             ? QStringLiteral("Laufzeitfehler '53':\n\nDatei nicht gefunden: %1")
                   .arg(hashLibrary->path())
             : QStringLiteral("Laufzeitfehler '453':\n\nDLL-Einsprungpunkt %1 in %2 nicht gefunden")
-                  .arg(HashLibrary::entryPointName(), hashLibrary->path());
+                  .arg(hashLibrary->missingEntryPoint(), hashLibrary->path());
     QMessageBox::critical(this, ProductInfo::name(), text);
     hide();
     QCoreApplication::exit(1);
@@ -138,6 +152,12 @@ void frmMain::mnuFileExit_Click() {
 
 void frmMain::mnuExtrasSettings_Click() {
     frmOpt(this).exec();
+}
+
+void frmMain::mnuExtrasCheck_Click() {
+    if (!bindHashExports())
+        return;
+    frmCheck(hashExports, this).exec();
 }
 
 void frmMain::mnuHelpInfo_Click() {
