@@ -118,6 +118,8 @@ void frmMain::showMethodResult(quint64 generation, const QByteArray& hash,
     if (generation != hashGeneration)
         return;
     ui->txtEncrypted->setText(QString::fromLatin1(hash));
+    // Longer than the box: show its start, which names the method.
+    ui->txtEncrypted->setCursorPosition(0);
     showNotes(notes, method);
 }
 
