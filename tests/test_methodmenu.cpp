@@ -6,6 +6,7 @@
 #include "mainwindow/frmmain.h"
 #include "support/controls.h"
 #include "support/modal.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -47,14 +48,12 @@ class MethodMenuTest : public QObject {
         return checked;
     }
 
+    // A window over a settings file holding just `settings` (none for a null array).
     void open(const QByteArray& settings = QByteArray()) {
         window.reset();
         QFile::remove(IniFile);
-        if (!settings.isNull()) {
-            QFile file(IniFile);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(settings);
-        }
+        if (!settings.isNull())
+            writeFile(IniFile, settings);
         Settings = SettingsRecord{};
         window = std::make_unique<frmMain>();
         window->show();
