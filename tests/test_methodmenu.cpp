@@ -254,6 +254,20 @@ private slots:
         QTest::qWait(20); // the finished hash finds no window, and nothing breaks
     }
 
+    void escapeWhileAHashRunsEnds() {
+        open("[Settings]\nHashMethod=BCRYPT\nBcryptCost=12\n");
+        const int status = RunUntilExit([this] {
+            enter(QStringLiteral("geheim"));
+            QVERIFY(busy());
+            QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Escape);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(!window->isVisible());
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20); // the finished hash finds no window, and nothing breaks
+    }
+
     void notesOnTheInput_data() {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("password");
