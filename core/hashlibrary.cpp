@@ -1,24 +1,58 @@
 #include "hashlibrary.h"
 
-#include "hashlib/pwforge.h"
-
 #include <cstring>
 #include <string.h>
 
+namespace {
+
+// A library string for `password`, which is wiped at once: from here on the
+// only copy is the one the library wipes.
+AutoString handOver(QByteArray& password) {
+    AutoString copy =
+        AutoStringAllocBytes(password.constData(), static_cast<std::uint32_t>(password.size()));
+    explicit_bzero(password.data(), static_cast<std::size_t>(password.size()));
+    return copy;
+}
+
+void wipeAndFree(AutoString text) {
+    if (text)
+        explicit_bzero(text, AutoStringByteLength(text));
+    AutoStringFree(text);
+}
+
+QByteArray textOf(AutoString result) {
+    const char* bytes = reinterpret_cast<const char*>(result);
+    return QByteArray(bytes, bytes ? qstrnlen(bytes, AutoStringByteLength(result)) : 0);
+}
+
+} // namespace
+
 HashLibrary::HashLibrary(const QString& path) : library_(path) {}
 
-HashLibrary::Status HashLibrary::hash(const QByteArray& password, int saltIndex1, int saltIndex2,
-                                      QString* hash) {
+HashLibrary::Status HashLibrary::load() {
     if (!library_.isLoaded() && !library_.load()) {
         qWarning("Cannot load %s", qUtf8Printable(library_.errorString()));
         return Status::FileMissing;
     }
-    const auto entryPoint =
-        reinterpret_cast<PwforgeEntryPoint>(library_.resolve(entryPointName().toLatin1()));
-    if (!entryPoint) {
+    return Status::Ok;
+}
+
+QFunctionPointer HashLibrary::resolve(const char* name) {
+    const QFunctionPointer function = library_.resolve(name);
+    if (!function) {
         qWarning("%s", qUtf8Printable(library_.errorString()));
-        return Status::EntryPointMissing;
+        missingEntryPoint_ = QString::fromLatin1(name);
     }
+    return function;
+}
+
+HashLibrary::Status HashLibrary::hash(const QByteArray& password, int saltIndex1, int saltIndex2,
+                                      QString* hash) {
+    if (const Status status = load(); status != Status::Ok)
+        return status;
+    const auto entryPoint = reinterpret_cast<PwforgeEntryPoint>(resolve("pwforge"));
+    if (!entryPoint)
+        return Status::EntryPointMissing;
 
     AutoString passwordCopy =
         AutoStringAllocBytes(password.constData(), static_cast<std::uint32_t>(password.size()));
@@ -32,4 +66,38 @@ HashLibrary::Status HashLibrary::hash(const QByteArray& password, int saltIndex1
     AutoStringFree(passwordCopy);
     AutoStringFree(result);
     return Status::Ok;
+}
+
+HashLibrary::Status HashLibrary::bind(HashExports* exports) {
+    if (const Status status = load(); status != Status::Ok)
+        return status;
+    HashExports bound;
+    bound.hash = reinterpret_cast<decltype(bound.hash)>(resolve("pwforge_hash"));
+    bound.identify = reinterpret_cast<decltype(bound.identify)>(resolve("pwforge_identify"));
+    bound.verify = reinterpret_cast<decltype(bound.verify)>(resolve("pwforge_verify"));
+    bound.workFactor = reinterpret_cast<decltype(bound.workFactor)>(resolve("pwforge_work_factor"));
+    bound.significantBytes =
+        reinterpret_cast<decltype(bound.significantBytes)>(resolve("pwforge_significant_bytes"));
+    if (!bound.hash || !bound.identify || !bound.verify || !bound.workFactor ||
+        !bound.significantBytes)
+        return Status::EntryPointMissing;
+    *exports = bound;
+    return Status::Ok;
+}
+
+QByteArray HashWithMethod(const HashExports& exports, QByteArray password, int method,
+                          int workFactor) {
+    AutoString passwordCopy = handOver(password);
+    AutoString result = exports.hash(&passwordCopy, method, workFactor, nullptr);
+    const QByteArray hash = textOf(result);
+    wipeAndFree(passwordCopy);
+    wipeAndFree(result);
+    return hash;
+}
+
+int VerifyPassword(const HashExports& exports, QByteArray password, const QByteArray& hash) {
+    AutoString passwordCopy = handOver(password);
+    const int verdict = exports.verify(&passwordCopy, hash.constData());
+    wipeAndFree(passwordCopy);
+    return verdict;
 }

@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 // Only the space character counts, as in the salt box's own trimming.
@@ -37,6 +39,11 @@ std::array<int, 2> SaltIndices(const QString& typedSalt, const RandomSaltIndex& 
         indices[i] = index >= 0 ? index : randomIndex();
     }
     return indices;
+}
+
+bool SaltHasForeignCharacters(const QString& typedSalt) {
+    const QString salt = trimmedSpaces(typedSalt).left(2);
+    return std::any_of(salt.begin(), salt.end(), [](QChar c) { return alphabetIndex(c) < 0; });
 }
 
 int SystemRandomSaltIndex() {

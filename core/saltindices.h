@@ -15,3 +15,7 @@ std::array<int, 2> SaltIndices(const QString& typedSalt, const RandomSaltIndex& 
 
 // Uniform in 0 ... 63, from the system's entropy source.
 int SystemRandomSaltIndex();
+
+// True when a character the user typed (not a missing one) is outside the salt
+// alphabet, so SaltIndices draws it at random.
+bool SaltHasForeignCharacters(const QString& typedSalt);

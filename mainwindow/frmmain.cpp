@@ -4,6 +4,7 @@
 #include "ui_frmMain.h"
 
 #include "about/frminfo.h"
+#include "check/frmcheck.h"
 #include "core/productinfo.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
@@ -18,6 +19,9 @@
 #include <QMessageBox>
 
 namespace {
+
+// The pwforge entry point reads no more than this many password bytes.
+constexpr int kDesSignificantBytes = 8;
 
 // The style's own mask character would be a bullet; this window shows stars.
 const QString kStarMask = QStringLiteral("lineedit-password-character: 42");
@@ -46,6 +50,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->txtPassword, &QLineEdit::textChanged, this, &frmMain::InputChanged);
     connect(ui->txtSalt, &QLineEdit::textChanged, this, &frmMain::InputChanged);
     new WholeTextBox(ui->txtEncrypted);
+    connect(ui->mnuExtrasCheck, &QAction::triggered, this, &frmMain::mnuExtrasCheck_Click);
 
     Load();
 }
@@ -89,6 +94,7 @@ void frmMain::watchKeysOfAllControls() {
 void frmMain::Load() {
     CentreOnScreen(this);
     BuildLanguageMenu();
+    BuildMethodMenu();
     ApplyLanguage();
 
     Settings.HidePassword =
@@ -104,8 +110,12 @@ void frmMain::chkHidePwd_Click() {
 }
 
 void frmMain::cmdEncrypt_Click() {
-    if (ui->txtPassword->text().isEmpty())
+    if (ui->txtPassword->text().isEmpty() || hashRunning)
         return;
+    if (method != HashMethod::DES) {
+        encryptWithMethod();
+        return;
+    }
     const std::array<int, 2> salt = SaltIndices(ui->txtSalt->text(), SystemRandomSaltIndex);
 
     if (!hashLibrary)
@@ -113,12 +123,14 @@ void frmMain::cmdEncrypt_Click() {
     QByteArray password = ui->txtPassword->text().toUtf8();
     QString hash;
     const HashLibrary::Status status = hashLibrary->hash(password, salt[0], salt[1], &hash);
+    const InputNotes notes = NotesFor(password, kDesSignificantBytes, ui->txtSalt->text());
     password.fill('\0');
     if (status != HashLibrary::Status::Ok) {
         endForMissingHashLibrary(status);
         return;
     }
     ui->txtEncrypted->setText(hash);
+    showNotes(notes, HashMethod::DES);
 }
 
 // Without the hash library the program cannot do its job: say what is
@@ -129,13 +141,15 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
             ? QStringLiteral("Laufzeitfehler '53':\n\nDatei nicht gefunden: %1")
                   .arg(hashLibrary->path())
             : QStringLiteral("Laufzeitfehler '453':\n\nDLL-Einsprungpunkt %1 in %2 nicht gefunden")
-                  .arg(HashLibrary::entryPointName(), hashLibrary->path());
+                  .arg(hashLibrary->missingEntryPoint(), hashLibrary->path());
     QMessageBox::critical(this, ProductInfo::name(), text);
     hide();
     QCoreApplication::exit(1);
 }
 
+// A hash on screen, or still being made, belongs to the input it started with.
 void frmMain::InputChanged() {
+    ++hashGeneration;
     ui->txtEncrypted->clear();
 }
 
@@ -150,6 +164,12 @@ void frmMain::mnuFileExit_Click() {
 
 void frmMain::mnuExtrasSettings_Click() {
     frmOpt(this).exec();
+}
+
+void frmMain::mnuExtrasCheck_Click() {
+    if (!bindHashExports())
+        return;
+    frmCheck(hashExports, this).exec();
 }
 
 void frmMain::mnuHelpInfo_Click() {

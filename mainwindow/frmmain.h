@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/hashlibrary.h"
+#include "core/hashmethod.h"
+#include "core/inputnotes.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -39,11 +41,21 @@ private:
     void mnuFileExit_Click();
     void mnuExtrasSettings_Click();
     void mnuHelpInfo_Click();
+    void mnuExtrasCheck_Click();
 
     // The language menu and the window's texts (frmmainlanguage.cpp).
     void BuildLanguageMenu();
     void ApplyLanguage();
     void mnuLng_Click(int Index);
+
+    // The hash method menu and the hashes made off the UI thread (frmmainmethod.cpp).
+    void BuildMethodMenu();
+    void ApplyMethodTexts();
+    void mnuMethod_Click(int Index);
+    void encryptWithMethod();
+    void showMethodResult(quint64 generation, const QByteArray& hash, const InputNotes& notes);
+    void showNotes(const InputNotes& notes, HashMethod method);
+    bool bindHashExports();
 
     void setDesignLook();
     void watchKeysOfAllControls();
@@ -52,4 +64,14 @@ private:
     std::unique_ptr<Ui::frmMain> ui;
     std::unique_ptr<HashLibrary> hashLibrary;
     QList<QAction*> mnuLng; // the language items, indexed like LangFiles
+
+    QList<QAction*> mnuMethod; // indexed by HashMethod
+    HashMethod method = HashMethod::DES;
+    HashExports hashExports;  // bound at the first use of a method other than DES
+    // Every change of password or method makes a new generation; a hash that
+    // comes back from an older one is dropped.
+    quint64 hashGeneration = 0;
+    bool hashRunning = false;
+    InputNotes shownNotes; // what lblNote says, kept for a change of language
+    HashMethod shownNotesMethod = HashMethod::DES;
 };

@@ -69,6 +69,7 @@ void frmMain::ApplyLanguage() {
     ui->cmdEncrypt->setText(
         GetText(QStringLiteral("Main|cmdEncrypt"), QStringLiteral("Verschlüsseln")));
     ui->cmdExit->setText(GetText(QStringLiteral("Main|cmdExit"), QStringLiteral("Beenden")));
+    ApplyMethodTexts();
 }
 
 void frmMain::mnuLng_Click(int Index) {

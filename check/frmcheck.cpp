@@ -1,0 +1,134 @@
+#include "frmcheck.h"
+
+#include "ui_frmCheck.h"
+
+#include "core/htpasswdline.h"
+#include "core/language.h"
+#include "ui/applyfonts.h"
+#include "ui/designfont.h"
+#include "ui/windowplacement.h"
+
+#include <string.h>
+
+namespace {
+
+QString text(const char* key, const char* german) {
+    return GetText(QString::fromLatin1(key), QString::fromUtf8(german));
+}
+
+// The placeholder is filled here rather than by GetText, which fills only
+// translations and would search a filled-in "$%s1$" again.
+QString text(const char* key, const char* german, const QString& value) {
+    return text(key, german).replace(QLatin1String("$%s1$"), value);
+}
+
+QString methodName(int method) {
+    switch (method) {
+    case PWFORGE_DES:
+        return QStringLiteral("DES (crypt)");
+    case PWFORGE_APR1:
+        return QStringLiteral("Apache MD5 ($apr1$)");
+    case PWFORGE_BCRYPT:
+        return QStringLiteral("bcrypt ($2y$)");
+    case PWFORGE_SHA256:
+        return QStringLiteral("SHA-256-crypt ($5$)");
+    case PWFORGE_SHA512:
+        return QStringLiteral("SHA-512-crypt ($6$)");
+    case PWFORGE_YESCRYPT:
+        return QStringLiteral("yescrypt ($y$)");
+    case PWFORGE_MD5CRYPT:
+        return QStringLiteral("MD5-crypt ($1$)");
+    case PWFORGE_SHA1:
+        return QStringLiteral("SHA-1 ({SHA})");
+    default:
+        return QString();
+    }
+}
+
+// Fast to compute, so cheap to guess: DES, every MD5 form and unsalted SHA-1.
+bool isWeak(int method) {
+    return method == PWFORGE_DES || method == PWFORGE_APR1 || method == PWFORGE_MD5CRYPT ||
+           method == PWFORGE_SHA1;
+}
+
+} // namespace
+
+frmCheck::frmCheck(const HashExports& exports, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmCheck>()), exports_(exports) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    setFont(DesignFont());
+    connect(ui->cmdCheck, &QPushButton::clicked, this, &frmCheck::cmdCheck_Click);
+    connect(ui->cmdClose, &QPushButton::clicked, this, &frmCheck::reject);
+    ui->cmdCheck->setDefault(true);
+    ApplyLanguage();
+    CentreOnScreen(this);
+}
+
+frmCheck::~frmCheck() {
+    wipePassword();
+}
+
+void frmCheck::ApplyLanguage() {
+    ApplyFonts(this);
+    setWindowTitle(text("Check|Title", "Passwort prüfen"));
+    ui->lblHash->setText(text("Check|lblHash", "Hash oder .htpasswd-Zeile:"));
+    ui->lblPassword->setText(text("Check|lblPassword", "Passwort:"));
+    ui->cmdCheck->setText(text("Check|cmdCheck", "&Prüfen"));
+    ui->cmdClose->setText(text("Check|cmdClose", "Schließen"));
+}
+
+void frmCheck::cmdCheck_Click() {
+    ui->lblResult->setText(verdictFor(ui->txtHash->text()));
+}
+
+QString frmCheck::verdictFor(const QString& pasted) {
+    const HtpasswdLine line = ParseHtpasswdLine(pasted);
+    if (line.kind == HtpasswdLine::Kind::Empty)
+        return text("Check|msgEmpty", "Bitte einen Hash oder eine .htpasswd-Zeile einfügen.");
+    const QString malformed = text("Check|msgMalformed", "Kein gültiger Hash.");
+    if (line.kind == HtpasswdLine::Kind::Malformed)
+        return malformed;
+
+    QStringList lines;
+    if (!line.user.isEmpty())
+        lines << text("Check|msgUser", "Benutzer: $%s1$", line.user);
+    const int method = exports_.identify(line.hash.constData());
+    if (method == PWFORGE_UNKNOWN) {
+        const bool otherScheme = !HasKnownHashPrefix(line.hash) &&
+                                 (line.hash.startsWith('$') || line.hash.startsWith('{'));
+        lines << (otherScheme ? text("Check|msgUnknown", "Unbekanntes Hash-Verfahren.") : malformed);
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    const int verdict =
+        VerifyPassword(exports_, ui->txtCheckPassword->text().toUtf8(), line.hash);
+    if (verdict < 0) {
+        lines << malformed;
+        return lines.join(QLatin1Char('\n'));
+    }
+    lines << (verdict == 1 ? text("Check|msgMatch", "Das Passwort passt zum Hash.")
+                           : text("Check|msgNoMatch", "Das Passwort passt nicht zum Hash."));
+    lines << text("Check|msgMethod", "Verfahren: $%s1$", methodName(method));
+    if (isWeak(method))
+        lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", methodName(method));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void frmCheck::done(int result) {
+    wipePassword();
+    QDialog::done(result);
+}
+
+// text() shares the control's buffer, so zeroing it through this copy
+// overwrites the characters the control holds before they are let go. Text
+// set from read-only data (a literal) has no buffer of its own to wipe.
+void frmCheck::wipePassword() {
+    QString shared = ui->txtCheckPassword->text();
+    if (!shared.isEmpty() && shared.data_ptr().isMutable())
+        explicit_bzero(const_cast<QChar*>(shared.constData()),
+                       static_cast<std::size_t>(shared.size()) * sizeof(QChar));
+    ui->txtCheckPassword->clear();
+}

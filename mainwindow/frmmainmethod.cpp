@@ -1,0 +1,143 @@
+// The hash method menu, and the slow methods' hashes made off the UI thread.
+
+#include "frmmain.h"
+
+#include "ui_frmMain.h"
+
+#include "core/language.h"
+#include "core/programstate.h"
+#include "core/settingsfile.h"
+
+#include <QActionGroup>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <array>
+
+namespace {
+
+struct MethodCaption {
+    const char* key;
+    const char* german;
+};
+
+const std::array<MethodCaption, kHashMethodCount> kMethodCaptions = {{
+    {"Main|mnuMethodDES", "&DES (crypt, Standard)"},
+    {"Main|mnuMethodAPR1", "&Apache MD5 ($apr1$)"},
+    {"Main|mnuMethodBcrypt", "&bcrypt ($2y$)"},
+    {"Main|mnuMethodSHA256", "SHA-&256 ($5$)"},
+    {"Main|mnuMethodSHA512", "SHA-&512 ($6$)"},
+    {"Main|mnuMethodYescrypt", "&yescrypt ($y$)"},
+}};
+
+QString text(const char* key, const char* german) {
+    return GetText(QString::fromLatin1(key), QString::fromUtf8(german));
+}
+
+} // namespace
+
+void frmMain::BuildMethodMenu() {
+    mnuMethod = {ui->mnuMethod0, ui->mnuMethod1, ui->mnuMethod2,
+                 ui->mnuMethod3, ui->mnuMethod4, ui->mnuMethod5};
+    auto* group = new QActionGroup(this);
+    for (int i = 0; i < mnuMethod.size(); ++i) {
+        group->addAction(mnuMethod[i]);
+        connect(mnuMethod[i], &QAction::triggered, this, [this, i] { mnuMethod_Click(i); });
+    }
+    method = HashMethodFromSetting(ReadSetting(SettingKeys::HashMethod));
+    mnuMethod[static_cast<int>(method)]->setChecked(true);
+}
+
+// The menu captions, and the salt box as the chosen method leaves it.
+void frmMain::ApplyMethodTexts() {
+    ui->mnuExtrasMethod->setTitle(text("Main|mnuExtrasMethod", "&Hash-Verfahren"));
+    for (int i = 0; i < mnuMethod.size(); ++i)
+        mnuMethod[i]->setText(text(kMethodCaptions[static_cast<std::size_t>(i)].key,
+                                   kMethodCaptions[static_cast<std::size_t>(i)].german));
+    ui->mnuExtrasCheck->setText(text("Main|mnuExtrasCheck", "Passwort &prüfen..."));
+
+    const bool userSalt = method == HashMethod::DES;
+    ui->txtSalt->setEnabled(userSalt);
+    ui->txtSalt->setToolTip(
+        userSalt ? QString()
+                 : text("Main|ttSaltRandom",
+                        "Dieses Verfahren wählt selbst ein zufälliges Salt voller Länge."));
+    showNotes(shownNotes, shownNotesMethod);
+}
+
+void frmMain::mnuMethod_Click(int Index) {
+    if (Index < 0 || Index >= kHashMethodCount)
+        return;
+    method = static_cast<HashMethod>(Index);
+    mnuMethod[Index]->setChecked(true);
+    InputChanged();
+    WriteSetting(SettingKeys::HashMethod, HashMethodSettingValue(method));
+    ApplyMethodTexts();
+}
+
+bool frmMain::bindHashExports() {
+    if (hashExports.hash)
+        return true;
+    if (!hashLibrary)
+        hashLibrary = std::make_unique<HashLibrary>(AppPath + HashLibrary::fileName());
+    const HashLibrary::Status status = hashLibrary->bind(&hashExports);
+    if (status != HashLibrary::Status::Ok) {
+        endForMissingHashLibrary(status);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::encryptWithMethod() {
+    if (!bindHashExports())
+        return;
+    const int methodCode = static_cast<int>(method);
+    QByteArray password = ui->txtPassword->text().toUtf8();
+    const InputNotes notes =
+        NotesFor(password, hashExports.significantBytes(methodCode), QString());
+    const int workFactor = WorkFactorSetting(method);
+    const quint64 generation = ++hashGeneration;
+
+    hashRunning = true;
+    setCursor(Qt::BusyCursor);
+    ui->txtEncrypted->clear();
+    showNotes({}, method);
+
+    // The worker owns the only copy of the password bytes; HashWithMethod wipes it.
+    QtConcurrent::run([exports = hashExports, password = std::move(password), methodCode,
+                       workFactor]() mutable {
+        return HashWithMethod(exports, std::move(password), methodCode, workFactor);
+    }).then(this, [this, generation, notes](const QByteArray& hash) {
+        showMethodResult(generation, hash, notes);
+    });
+}
+
+void frmMain::showMethodResult(quint64 generation, const QByteArray& hash,
+                               const InputNotes& notes) {
+    hashRunning = false;
+    unsetCursor();
+    if (generation != hashGeneration)
+        return;
+    ui->txtEncrypted->setText(QString::fromLatin1(hash));
+    // Longer than the box: show its start, which names the method.
+    ui->txtEncrypted->setCursorPosition(0);
+    showNotes(notes, method);
+}
+
+void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
+    shownNotes = notes;
+    shownNotesMethod = forMethod;
+    QStringList lines;
+    if (notes.characterSplit)
+        lines << text("Main|noteDesSplit",
+                      "Nur die ersten 8 Bytes zählen; ein Zeichen wurde geteilt.");
+    else if (notes.passwordCut && forMethod == HashMethod::DES)
+        lines << text("Main|noteDesLength", "Nur die ersten 8 Bytes zählen.");
+    else if (notes.passwordCut)
+        lines << text("Main|noteBcryptLength", "Nur die ersten 72 Bytes zählen.");
+    if (notes.saltReplaced)
+        lines << text("Main|noteSaltReplaced", "Salt-Zeichen zufällig ersetzt.");
+    const QString note = lines.join(QLatin1Char(' '));
+    ui->lblNote->setText(note);
+    ui->lblNote->setToolTip(note);
+    ui->lblNote->setVisible(!note.isEmpty());
+}

@@ -1,0 +1,345 @@
+// The hash method menu, the slow methods' hashes off the UI thread and the
+// notes on what became of the input.
+#include "core/hashlibrary.h"
+#include "core/programstate.h"
+#include "core/settingsfile.h"
+#include "mainwindow/frmmain.h"
+#include "support/controls.h"
+#include "support/modal.h"
+#include "support/testfiles.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const char* const kSettingValues[] = {"DES", "APR1", "BCRYPT", "SHA256", "SHA512", "YESCRYPT"};
+
+} // namespace
+
+class MethodMenuTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settingsDir;
+    std::unique_ptr<frmMain> window;
+    HashLibrary library{QStringLiteral(PWFORGE_PROGRAM_DIR "libpwforge.so")};
+    HashExports exports;
+
+    template <typename T> T* control(const char* name) {
+        return FindControl<T>(window.get(), QLatin1String(name));
+    }
+    QAction* methodItem(int index) {
+        return control<QAction>(QByteArray("mnuMethod" + QByteArray::number(index)).constData());
+    }
+    // The ticked item's index; -2 when more than one is ticked.
+    int checkedMethod() {
+        int checked = -1;
+        for (int i = 0; i < 6; ++i)
+            if (methodItem(i)->isChecked())
+                checked = checked == -1 ? i : -2;
+        return checked;
+    }
+
+    // A window over a settings file holding just `settings` (none for a null array).
+    void open(const QByteArray& settings = QByteArray()) {
+        window.reset();
+        QFile::remove(IniFile);
+        if (!settings.isNull())
+            writeFile(IniFile, settings);
+        Settings = SettingsRecord{};
+        window = std::make_unique<frmMain>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    bool busy() { return window->cursor().shape() == Qt::BusyCursor; }
+
+    void enter(const QString& password, const QString& salt = QString()) {
+        control<QLineEdit>("txtPassword")->setText(password);
+        control<QLineEdit>("txtSalt")->setText(salt);
+        QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Return);
+    }
+
+    // Enter, then wait for the window to show what came of it.
+    QString hashFor(const QString& password, const QString& salt = QString()) {
+        enter(password, salt);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!busy(), 30000); }();
+        return control<QLineEdit>("txtEncrypted")->text();
+    }
+
+    bool matches(const QString& password, const QString& hash) {
+        return VerifyPassword(exports, password.toUtf8(), hash.toLatin1()) == 1;
+    }
+
+private slots:
+    void initTestCase() {
+        QCOMPARE(library.bind(&exports), HashLibrary::Status::Ok);
+        QThreadPool::globalInstance()->setMaxThreadCount(4);
+    }
+    void init() {
+        AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR);
+        IniFile = settingsDir.filePath(QStringLiteral("pwforge.ini"));
+    }
+    void cleanup() {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    void storedValueChoosesMethod_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("method");
+        QTest::newRow("no settings file") << QByteArray() << 0;
+        QTest::newRow("no key") << QByteArray("[Settings]\nLanguage=Intern\n") << 0;
+        QTest::newRow("empty") << QByteArray("[Settings]\nHashMethod=\n") << 0;
+        QTest::newRow("unknown") << QByteArray("[Settings]\nHashMethod=MD4\n") << 0;
+        QTest::newRow("a number") << QByteArray("[Settings]\nHashMethod=2\n") << 0;
+        QTest::newRow("lower case") << QByteArray("[Settings]\nhashmethod=bcrypt\n") << 2;
+        QTest::newRow("quoted") << QByteArray("[Settings]\nHashMethod=\"SHA512\"\n") << 4;
+        for (int i = 0; i < 6; ++i)
+            QTest::newRow(kSettingValues[i])
+                << QByteArray("[Settings]\nHashMethod=") + kSettingValues[i] + "\n" << i;
+    }
+    void storedValueChoosesMethod() {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, method);
+        open(settings);
+        QCOMPARE(checkedMethod(), method);
+        auto* salt = control<QLineEdit>("txtSalt");
+        QCOMPARE(salt->isEnabled(), method == 0);
+        QCOMPARE(salt->toolTip().isEmpty(), method == 0);
+    }
+
+    void choiceTakesEffectAndIsRemembered() {
+        open();
+        auto* salt = control<QLineEdit>("txtSalt");
+        for (int i : {2, 5, 1, 3, 4, 0}) {
+            methodItem(i)->trigger();
+            QCOMPARE(checkedMethod(), i);
+            QCOMPARE(ReadIni(IniFile, "Settings", "HashMethod", "?"),
+                     QString::fromLatin1(kSettingValues[i]));
+            QCOMPARE(salt->isEnabled(), i == 0);
+            QCOMPARE(salt->toolTip(),
+                     i == 0 ? QString()
+                            : QStringLiteral(
+                                  "Dieses Verfahren wählt selbst ein zufälliges Salt voller Länge."));
+        }
+        methodItem(3)->trigger();
+        window.reset(); // a new window reads what the old one wrote
+        window = std::make_unique<frmMain>();
+        QCOMPARE(checkedMethod(), 3);
+        QVERIFY(!control<QLineEdit>("txtSalt")->isEnabled());
+    }
+
+    void eachMethodMakesItsForm_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("length");
+        QTest::newRow("DES") << 0 << QByteArray() << "" << 13;
+        QTest::newRow("APR1") << 1 << QByteArray() << "$apr1$" << 37;
+        QTest::newRow("bcrypt default cost 10") << 2 << QByteArray() << "$2y$10$" << 60;
+        QTest::newRow("bcrypt cost from settings") << 2 << QByteArray("BcryptCost=5") << "$2y$05$"
+                                                   << 60;
+        QTest::newRow("bcrypt cost clamped up") << 2 << QByteArray("BcryptCost=0") << "$2y$04$"
+                                                << 60;
+        QTest::newRow("bcrypt cost not a number") << 2 << QByteArray("BcryptCost=high")
+                                                  << "$2y$10$" << 60;
+        QTest::newRow("SHA-256 default rounds") << 3 << QByteArray() << "$5$" << 63;
+        QTest::newRow("SHA-256 rounds from settings")
+            << 3 << QByteArray("ShaRounds=6000") << "$5$rounds=6000$" << 75;
+        QTest::newRow("SHA-512 rounds clamped up")
+            << 4 << QByteArray("ShaRounds=10") << "$6$rounds=1000$" << 118;
+        QTest::newRow("yescrypt") << 5 << QByteArray() << "$y$" << -1;
+        QTest::newRow("yescrypt cost from settings") << 5 << QByteArray("YescryptCost=1") << "$y$"
+                                                     << -1;
+    }
+    void eachMethodMakesItsForm() {
+        QFETCH(int, method);
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, prefix);
+        QFETCH(int, length);
+        open("[Settings]\nHashMethod=" + QByteArray(kSettingValues[method]) + "\n" + settings +
+             "\n");
+        const QString password = QString::fromUtf8("Grüße, Welt");
+        const QString first = hashFor(password);
+        QVERIFY2(first.startsWith(prefix), qPrintable(first));
+        if (length > 0)
+            QCOMPARE(first.size(), length);
+        QVERIFY2(matches(password, first), qPrintable(first));
+        QVERIFY(!matches(QStringLiteral("Grüße, Welt!"), first) || method == 0);
+        if (method != 0)
+            QVERIFY2(hashFor(password) != first, "every hash gets a fresh salt");
+    }
+
+    void yescryptCostChangesTheHash() {
+        open("[Settings]\nHashMethod=YESCRYPT\nYescryptCost=3\n");
+        const QString low = hashFor(QStringLiteral("pw"));
+        open("[Settings]\nHashMethod=YESCRYPT\nYescryptCost=11\n");
+        const QString high = hashFor(QStringLiteral("pw"));
+        // The parameter field after "$y$" encodes the cost.
+        QVERIFY2(low.section('$', 2, 2) != high.section('$', 2, 2), qPrintable(low + " " + high));
+        QVERIFY(matches(QStringLiteral("pw"), low) && matches(QStringLiteral("pw"), high));
+    }
+
+    void windowKeepsWorkingWhileBcryptRuns() {
+        open("[Settings]\nHashMethod=BCRYPT\nBcryptCost=12\n");
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+
+        enter(QStringLiteral("geheim"));
+        QVERIFY(busy());
+        QVERIFY(control<QLineEdit>("txtEncrypted")->text().isEmpty());
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        // A second Enter and a click on the button start nothing new.
+        QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Return);
+        QTest::mouseClick(control<QWidget>("cmdEncrypt"), Qt::LeftButton);
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(), 30000);
+        QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
+        const QString hash = control<QLineEdit>("txtEncrypted")->text();
+        QVERIFY2(hash.startsWith("$2y$12$") && matches("geheim", hash), qPrintable(hash));
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        QCOMPARE(control<QLineEdit>("txtEncrypted")->text(), hash);
+    }
+
+    void resultOfAChangedInputIsDropped_data() {
+        QTest::addColumn<bool>("changeMethod");
+        QTest::newRow("password changed") << false;
+        QTest::newRow("method changed") << true;
+    }
+    void resultOfAChangedInputIsDropped() {
+        QFETCH(bool, changeMethod);
+        open("[Settings]\nHashMethod=BCRYPT\nBcryptCost=12\n");
+        auto* result = control<QLineEdit>("txtEncrypted");
+        enter(QStringLiteral("first"));
+        QVERIFY(busy());
+        if (changeMethod)
+            methodItem(4)->trigger();
+        else
+            control<QLineEdit>("txtPassword")->setText(QStringLiteral("second"));
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(), 30000);
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        QVERIFY2(result->text().isEmpty(), qPrintable(result->text()));
+
+        // The next Enter hashes what the window shows now.
+        QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(), 30000);
+        const QString shownPassword = control<QLineEdit>("txtPassword")->text();
+        QVERIFY(result->text().startsWith(changeMethod ? "$6$" : "$2y$"));
+        QVERIFY(matches(shownPassword, result->text()));
+    }
+
+    void closingWhileAHashRunsIsSafe() {
+        open("[Settings]\nHashMethod=BCRYPT\nBcryptCost=12\n");
+        enter(QStringLiteral("geheim"));
+        QVERIFY(busy());
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20); // the finished hash finds no window, and nothing breaks
+    }
+
+    void escapeWhileAHashRunsEnds() {
+        open("[Settings]\nHashMethod=BCRYPT\nBcryptCost=12\n");
+        const int status = RunUntilExit([this] {
+            enter(QStringLiteral("geheim"));
+            QVERIFY(busy());
+            QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Escape);
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(!window->isVisible());
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20); // the finished hash finds no window, and nothing breaks
+    }
+
+    void notesOnTheInput_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("salt");
+        QTest::addColumn<QString>("note");
+        const QString des8 = QStringLiteral("Nur die ersten 8 Bytes zählen.");
+        const QString split = QStringLiteral("Nur die ersten 8 Bytes zählen; ein Zeichen wurde geteilt.");
+        const QString salt = QStringLiteral("Salt-Zeichen zufällig ersetzt.");
+        const QByteArray bcrypt("HashMethod=BCRYPT\nBcryptCost=4");
+        QTest::newRow("DES, 8 bytes") << QByteArray() << "12345678" << "ab" << "";
+        QTest::newRow("DES, 9 bytes") << QByteArray() << "123456789" << "ab" << des8;
+        QTest::newRow("DES, cut inside ä") << QByteArray() << "1234567ä" << "ab" << split;
+        QTest::newRow("DES, cut before ä") << QByteArray() << "12345678ä" << "ab" << des8;
+        QTest::newRow("DES, cut inside emoji") << QByteArray() << "123456🔑" << "ab" << split;
+        QTest::newRow("DES, salt drawn for missing") << QByteArray() << "pw" << "a" << "";
+        QTest::newRow("DES, salt with spaces") << QByteArray() << "pw" << " a" << "";
+        QTest::newRow("DES, foreign salt") << QByteArray() << "pw" << "a-" << salt;
+        QTest::newRow("DES, hash sign") << QByteArray() << "pw" << "#1" << salt;
+        QTest::newRow("DES, long and foreign salt")
+            << QByteArray() << "123456789" << "ä" << des8 + " " + salt;
+        QTest::newRow("bcrypt, 72 bytes") << bcrypt << QString(72, 'x') << "" << "";
+        QTest::newRow("bcrypt, 73 bytes")
+            << bcrypt << QString(73, 'x') << "" << "Nur die ersten 72 Bytes zählen.";
+        QTest::newRow("SHA-512, 300 bytes") << QByteArray("HashMethod=SHA512") << QString(300, 'x')
+                                            << "" << "";
+    }
+    void notesOnTheInput() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, password);
+        QFETCH(QString, salt);
+        QFETCH(QString, note);
+        open("[Settings]\n" + settings + "\n");
+        auto* lblNote = control<QLabel>("lblNote");
+        QCOMPARE(lblNote->geometry(), QRect(9, 90, 148, 25));
+        QCOMPARE(lblNote->textFormat(), Qt::PlainText);
+        QVERIFY(lblNote->wordWrap());
+        QVERIFY(lblNote->isHidden());
+
+        hashFor(QStringLiteral("123456789"), QStringLiteral("-x")); // a note to replace
+        QVERIFY(!hashFor(password, salt).isEmpty());
+        QCOMPARE(lblNote->text(), note);
+        QCOMPARE(lblNote->isVisible(), !note.isEmpty());
+    }
+
+    void notesFollowTheLanguage() {
+        open();
+        hashFor(QStringLiteral("123456789"), QStringLiteral("ab"));
+        QAction* english = nullptr;
+        for (QAction* item : window->findChildren<QAction*>())
+            if (item->text() == QLatin1String("English"))
+                english = item;
+        QVERIFY(english);
+        english->trigger();
+        QCOMPARE(control<QLabel>("lblNote")->text(), QStringLiteral("Only the first 8 bytes count."));
+        QCOMPARE(methodItem(2)->text(), QStringLiteral("&bcrypt ($2y$)"));
+        QCOMPARE(control<QAction>("mnuExtrasCheck")->text(),
+                 QStringLiteral("&Check a password..."));
+    }
+
+    void missingExportEndsLikeMissingEntryPoint() {
+        QTemporaryDir folder;
+        QVERIFY(
+            QFile::copy(QStringLiteral(NO_ENTRY_POINT_LIBRARY), folder.filePath("libpwforge.so")));
+        AppPath = folder.path() + QLatin1Char('/');
+        open("[Settings]\nHashMethod=BCRYPT\n");
+        MessageBoxCatcher boxes;
+        QCOMPARE(RunUntilExit([this] { enter(QStringLiteral("password")); }), 1);
+        QVERIFY2(boxes.message.text.contains(QLatin1String(" pwforge_")) &&
+                     boxes.message.text.contains(folder.filePath("libpwforge.so")),
+                 qPrintable(boxes.message.text));
+    }
+};
+
+QTEST_MAIN(MethodMenuTest)
+#include "test_methodmenu.moc"
