@@ -26,6 +26,7 @@ const QStringList kAllKeys = {"FontName",
                               "FontSize",
                               "Charset",
                               "Language|Language",
+                              "Language|Locale",
                               "Language|Author",
                               "Language|AuthorWWW",
                               "Language|AuthorEMail",
@@ -406,8 +407,7 @@ private slots:
         QVERIFY(QFile::exists(english));
         // It also carries the 27 texts of the features still being built
         // (hash-method menu, password check dialog, notes, Qt's locale).
-        const int keysOfComingFeatures = 27;
-        QCOMPARE(LoadLanguage(english), kAllKeys.size() + keysOfComingFeatures);
+        QCOMPARE(LoadLanguage(english), kAllKeys.size());
         for (const QString& key : kAllKeys)
             QVERIFY2(LangTexts.contains(key.toLower()), qPrintable(key));
         QCOMPARE(GetLanguageName(english), QStringLiteral("English"));
