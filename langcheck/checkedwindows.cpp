@@ -1,6 +1,7 @@
 #include "checkedwindows.h"
 
 #include "about/frminfo.h"
+#include "check/frmcheck.h"
 #include "core/language.h"
 #include "mainwindow/frmmain.h"
 #include "settings/frmopt.h"
@@ -9,39 +10,34 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 
-// The room a text will have in a control that is still being built
-// elsewhere, as its design gives it.
-struct PlannedRoom {
+// The room of a text that a window shows only in some states, one text at a
+// time (the main window's notes, the check dialog's verdicts), as its
+// design gives it.
+struct TextRoom {
     const char* key;
     QSize size;
-    enum Kind { Label, WrappedLabel, Button } kind;
+    enum Kind { Label, WrappedLabel } kind;
     const char* sample = ""; // a typical value for "$%s1$"
 };
 
-// A stand-in window with one control per planned text, sized and fonted as
-// the real one will be, so the texts can be measured before it exists.
-std::unique_ptr<QWidget> standInWindow(const QString& name, const QList<PlannedRoom>& rooms) {
+// A stand-in window with one control per such text, sized and fonted as the
+// real control, so that every text is measured, not only those of the state
+// the window opens in.
+std::unique_ptr<QWidget> standInWindow(const QString& name, const QList<TextRoom>& rooms) {
     auto window = std::make_unique<QDialog>();
     window->setObjectName(name);
     window->setFont(DesignFont());
     int y = 0;
-    for (const PlannedRoom& room : rooms) {
+    for (const TextRoom& room : rooms) {
         const QString key = QLatin1String(room.key);
         const QString text = GetText(key, QString(), QString::fromUtf8(room.sample));
-        QWidget* control = nullptr;
-        if (room.kind == PlannedRoom::Button) {
-            control = new QPushButton(text, window.get());
-        } else {
-            auto* label = new QLabel(text, window.get());
-            label->setWordWrap(room.kind == PlannedRoom::WrappedLabel);
-            control = label;
-        }
-        control->setObjectName(key);
-        control->setGeometry(QRect(QPoint(0, y), room.size));
+        auto* label = new QLabel(text, window.get());
+        label->setWordWrap(room.kind == TextRoom::WrappedLabel);
+        label->setObjectName(key);
+        label->setGeometry(QRect(QPoint(0, y), room.size));
         y += room.size.height();
     }
     ApplyFonts(window.get());
@@ -55,51 +51,32 @@ QList<CheckedWindow> CheckedWindows() {
         {QStringLiteral("frmMain"), [] { return std::make_unique<frmMain>(); }},
         {QStringLiteral("frmOpt"), [] { return std::make_unique<frmOpt>(); }},
         {QStringLiteral("frmInfo"), [] { return std::make_unique<frmInfo>(); }},
+        // Only its texts are measured: it never checks a password here.
+        {QStringLiteral("frmCheck"), [] { return std::make_unique<frmCheck>(HashExports{}); }},
         // The main window's note under the salt: 148 x 25 px, two wrapped lines.
         {QStringLiteral("frmMain notes"),
          [] {
              const QSize note(148, 25);
              return standInWindow(QStringLiteral("frmMain notes"),
-                                  {{"Main|noteDesLength", note, PlannedRoom::WrappedLabel},
-                                   {"Main|noteDesSplit", note, PlannedRoom::WrappedLabel},
-                                   {"Main|noteBcryptLength", note, PlannedRoom::WrappedLabel},
-                                   {"Main|noteSaltReplaced", note, PlannedRoom::WrappedLabel}});
+                                  {{"Main|noteDesLength", note, TextRoom::WrappedLabel},
+                                   {"Main|noteDesSplit", note, TextRoom::WrappedLabel},
+                                   {"Main|noteBcryptLength", note, TextRoom::WrappedLabel},
+                                   {"Main|noteSaltReplaced", note, TextRoom::WrappedLabel}});
          }},
-        // The password check dialog: one-line labels of 360 px, buttons as
-        // in the other dialogs.
-        {QStringLiteral("frmCheck"),
+        // The check dialog's verdicts: each one line of its 362 px result.
+        {QStringLiteral("frmCheck verdicts"),
          [] {
-             const QSize line(360, 16);
-             const QSize button(91, 25);
+             const QSize line(362, 16);
              const char* kLongMethod = "Apache MD5 ($apr1$)";
-             return standInWindow(QStringLiteral("frmCheck"),
-                                  {{"Check|lblHash", line, PlannedRoom::Label},
-                                   {"Check|lblPassword", line, PlannedRoom::Label},
-                                   {"Check|cmdCheck", button, PlannedRoom::Button},
-                                   {"Check|cmdClose", button, PlannedRoom::Button},
-                                   {"Check|msgMatch", line, PlannedRoom::Label},
-                                   {"Check|msgNoMatch", line, PlannedRoom::Label},
-                                   {"Check|msgMethod", line, PlannedRoom::Label, kLongMethod},
-                                   {"Check|msgUser", line, PlannedRoom::Label, "webmaster-backup"},
-                                   {"Check|msgWeak", line, PlannedRoom::Label, kLongMethod},
-                                   {"Check|msgMalformed", line, PlannedRoom::Label},
-                                   {"Check|msgUnknown", line, PlannedRoom::Label},
-                                   {"Check|msgEmpty", line, PlannedRoom::Label}});
+             return standInWindow(QStringLiteral("frmCheck verdicts"),
+                                  {{"Check|msgMatch", line, TextRoom::Label},
+                                   {"Check|msgNoMatch", line, TextRoom::Label},
+                                   {"Check|msgMethod", line, TextRoom::Label, kLongMethod},
+                                   {"Check|msgUser", line, TextRoom::Label, "webmaster-backup"},
+                                   {"Check|msgWeak", line, TextRoom::Label, kLongMethod},
+                                   {"Check|msgMalformed", line, TextRoom::Label},
+                                   {"Check|msgUnknown", line, TextRoom::Label},
+                                   {"Check|msgEmpty", line, TextRoom::Label}});
          }},
-    };
-}
-
-QList<PlannedMenuItem> PlannedMenuItems() {
-    const QString tools = QStringLiteral("mnuExtras");
-    const QString method = QStringLiteral("mnuExtrasMethod");
-    return {
-        {tools, QStringLiteral("Main|mnuExtrasMethod")},
-        {tools, QStringLiteral("Main|mnuExtrasCheck")},
-        {method, QStringLiteral("Main|mnuMethodDES")},
-        {method, QStringLiteral("Main|mnuMethodAPR1")},
-        {method, QStringLiteral("Main|mnuMethodBcrypt")},
-        {method, QStringLiteral("Main|mnuMethodSHA256")},
-        {method, QStringLiteral("Main|mnuMethodSHA512")},
-        {method, QStringLiteral("Main|mnuMethodYescrypt")},
     };
 }

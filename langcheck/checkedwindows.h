@@ -15,13 +15,3 @@ struct CheckedWindow {
 };
 
 QList<CheckedWindow> CheckedWindows();
-
-// A menu item whose text key exists before the menu that shows it: `menu` is
-// the object name of the menu it joins (a QMenu of a checked window, or a
-// sub-menu still to come, named after its own key's control).
-struct PlannedMenuItem {
-    QString menu;
-    QString key;
-};
-
-QList<PlannedMenuItem> PlannedMenuItems();

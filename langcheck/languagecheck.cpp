@@ -137,8 +137,8 @@ QStringList fitFindings(const QString& style, const QString& windowName, const Q
         if (problem.isEmpty())
             continue;
         QString where = windowName + QLatin1Char('.') + control->objectName();
-        const QString caption = captionOf(control).isEmpty() ? ShownText(control)
-                                                             : captionOf(control);
+        const QString caption =
+            captionOf(control).isEmpty() ? ShownText(control) : captionOf(control);
         const QString key = keyShowing(caption, control->objectName());
         if (!key.isEmpty())
             where += QStringLiteral(" (%1)").arg(key);
@@ -166,14 +166,6 @@ QStringList mnemonicFindings(const QString& windowName, const QWidget* window) {
     for (const QMenu* menu : window->findChildren<QMenu*>())
         if (!menu->objectName().isEmpty())
             menus[menu->objectName()] = captionsOfMenu(menu->actions());
-    if (!menus.isEmpty()) {
-        for (const PlannedMenuItem& item : PlannedMenuItems()) {
-            const QString caption = GetText(item.key, QString());
-            QStringList& captions = menus[item.menu];
-            if (!caption.isEmpty() && !captions.contains(caption))
-                captions.append(caption);
-        }
-    }
     for (const QWidget* control : window->findChildren<QWidget*>())
         if (!isInMenu(control) && !captionOf(control).isEmpty())
             windowCaptions.append(captionOf(control));

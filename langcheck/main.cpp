@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QStringList files = QApplication::arguments().mid(1);
-    QString reference = QApplication::applicationDirPath() + QStringLiteral("/Language/English.lng");
+    QString reference =
+        QApplication::applicationDirPath() + QStringLiteral("/Language/English.lng");
     if (files.size() >= 2 && files.first() == QLatin1String("--reference")) {
         reference = files.at(1);
         files = files.mid(2);

@@ -23,7 +23,8 @@ QStringList DuplicateMnemonics(const QString& where, const QStringList& captions
     QStringList findings;
     for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
         if (it.value().size() > 1)
-            findings.append(QStringLiteral("%1: mnemonic \"%2\" used by %3")
-                                .arg(where, QString(it.key()), it.value().join(QStringLiteral(", "))));
+            findings.append(
+                QStringLiteral("%1: mnemonic \"%2\" used by %3")
+                    .arg(where, QString(it.key()), it.value().join(QStringLiteral(", "))));
     return findings;
 }

@@ -41,7 +41,9 @@ QString problemInRoom(const QFontMetrics& metrics, const QString& text, const QR
                       bool wordWrap) {
     const int flags = wordWrap ? Qt::TextWordWrap : 0;
     const QSize needed =
-        metrics.boundingRect(QRect(0, 0, wordWrap ? room.width() : kUnlimited, kUnlimited), flags, text)
+        metrics
+            .boundingRect(QRect(0, 0, wordWrap ? room.width() : kUnlimited, kUnlimited), flags,
+                          text)
             .size();
     if (needed.width() <= room.width() && needed.height() - kClippableSpacing <= room.height())
         return QString();
@@ -79,8 +81,8 @@ QString groupBoxProblem(const QGroupBox* box) {
     option.text = box->title();
     option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect label = box->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                     QStyle::SC_GroupBoxLabel, box);
+    const QRect label =
+        box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
     const QSize needed = box->fontMetrics().size(Qt::TextShowMnemonic, box->title());
     int top = box->height();
     for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

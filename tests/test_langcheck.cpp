@@ -24,8 +24,8 @@ using Changes = QList<QPair<QString, QString>>; // key, new text ("<remove>" dro
 QString variantOfEnglish(const QDir& folder, const QString& name, const Changes& changes) {
     QStringList lines = QString::fromUtf8(readFile(kReference)).split(QLatin1Char('\n'));
     for (const auto& [key, text] : changes) {
-        const qsizetype at = lines.indexOf(
-            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(key) + QStringLiteral("=.*")));
+        const qsizetype at = lines.indexOf(QRegularExpression(
+            QStringLiteral("^") + QRegularExpression::escape(key) + QStringLiteral("=.*")));
         const QString line = key + QLatin1Char('=') + text;
         if (at < 0)
             lines.append(line);
@@ -67,14 +67,16 @@ private slots:
 
         QTest::newRow("label too wide")
             << Changes{{"Main|lblPassword", "Password in plain text, as you type it:"}}
-            << "frmMain.lblPassword (main|lblpassword): \"Password in plain text, as you type it:\" does not fit";
+            << "frmMain.lblPassword (main|lblpassword): \"Password in plain text, as you type "
+               "it:\" does not fit";
         QTest::newRow("larger font size") << Changes{{"FontSize", "14"}} << "does not fit";
         QTest::newRow("wrapped note needs a third line")
-            << Changes{{"Main|noteDesLength", "Only the first eight bytes of the password count here."}}
+            << Changes{{"Main|noteDesLength",
+                        "Only the first eight bytes of the password count here."}}
             << "frmMain notes.Main|noteDesLength";
         QTest::newRow("check box too wide")
-            << Changes{{"Settings|chkStyleXP",
-                        "Use the XP visual styles (they take effect after the program is restarted)"}}
+            << Changes{{"Settings|chkStyleXP", "Use the XP visual styles (they take effect after "
+                                               "the program is restarted)"}}
             << "frmOpt.chkStyleXP";
         QTest::newRow("button too wide")
             << Changes{{"Main|cmdEncrypt", "Encrypt the password"}} << "frmMain.cmdEncrypt";
@@ -82,10 +84,14 @@ private slots:
             << Changes{{"Settings|fraIEInt",
                         "Integration into Microsoft Internet Explorer, the web browser of Windows"}}
             << "frmOpt.fraIEInt";
-        QTest::newRow("planned dialog's message too wide")
+        QTest::newRow("check dialog's verdict too wide")
             << Changes{{"Check|msgNoMatch",
                         "The password you typed does not match the hash that you pasted above."}}
-            << "frmCheck.Check|msgNoMatch";
+            << "frmCheck verdicts.Check|msgNoMatch";
+        QTest::newRow("check dialog's label too wide")
+            << Changes{{"Check|lblHash",
+                        "A password hash, or a whole line of an .htpasswd file with its user:"}}
+            << "frmCheck.lblHash";
         QTest::newRow("missing key")
             << Changes{{"Public|cmdCancel", "<remove>"}} << "missing key public|cmdcancel";
         QTest::newRow("unknown key")
@@ -95,13 +101,13 @@ private slots:
         QTest::newRow("mnemonic twice in a menu")
             << Changes{{"Main|mnuExtrasSettings", "&Language settings..."}}
             << "frmMain.mnuExtras: mnemonic \"l\" used by \"&Language settings...\", \"&Language\"";
-        QTest::newRow("mnemonic twice in a sub-menu still to come")
+        QTest::newRow("mnemonic twice in a sub-menu")
             << Changes{{"Main|mnuMethodBcrypt", "&DES-like bcrypt"}}
             << "frmMain.mnuExtrasMethod: mnemonic \"d\"";
         QTest::newRow("mnemonic twice in the menu bar")
             << Changes{{"Main|mnuHelp", "&Tools help"}} << "frmMain: mnemonic \"t\"";
-        QTest::newRow("flag missing")
-            << Changes{{"Language|LanguageFlag", "Missing.gif"}} << "Missing.gif is missing or unreadable";
+        QTest::newRow("flag missing") << Changes{{"Language|LanguageFlag", "Missing.gif"}}
+                                      << "Missing.gif is missing or unreadable";
     }
 
     void eachFaultIsReported() {
@@ -138,7 +144,8 @@ private slots:
     void commandExitStatus() {
         const QString tooLong = variantOfEnglish(
             QDir(scratch.path()), QStringLiteral("TooLong.lng"),
-            {{"Settings|optUserAll", "For all the users of this computer, now and in the future, whoever they are"}});
+            {{"Settings|optUserAll",
+              "For all the users of this computer, now and in the future, whoever they are"}});
         const QString command = QStringLiteral(PWFORGE_PROGRAM_DIR "pwforge-langcheck");
 
         QProcess fits;
@@ -152,8 +159,9 @@ private slots:
         QCOMPARE(fails.exitStatus(), QProcess::NormalExit);
         QCOMPARE(fails.exitCode(), 1);
         const QString report = QString::fromUtf8(fails.readAllStandardOutput());
-        QVERIFY2(report.contains(tooLong + QStringLiteral(": frmOpt.optUser_1 (settings|optuserall)")),
-                 qPrintable(report));
+        QVERIFY2(
+            report.contains(tooLong + QStringLiteral(": frmOpt.optUser_1 (settings|optuserall)")),
+            qPrintable(report));
         QVERIFY2(report.contains(kReference + QStringLiteral(": fits")), qPrintable(report));
     }
 };
