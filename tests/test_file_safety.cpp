@@ -155,6 +155,38 @@ private slots:
         QVERIFY(QFileInfo(ini()).isSymLink());
     }
 
+    // ---- the hash library ------------------------------------------------------
+
+    // The loader's hardware subfolders of the program folder are never
+    // searched: a library placed there is neither preferred to the real one
+    // nor taken in its place.
+    void hashLibraryIsLoadedFromExactlyItsPath_data() {
+        QTest::addColumn<bool>("realLibraryPresent");
+        QTest::addColumn<HashLibrary::Status>("status");
+        QTest::newRow("present") << true << HashLibrary::Status::Ok;
+        QTest::newRow("only in subfolders") << false << HashLibrary::Status::FileMissing;
+    }
+    void hashLibraryIsLoadedFromExactlyItsPath() {
+        QFETCH(bool, realLibraryPresent);
+        QFETCH(HashLibrary::Status, status);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(HashLibrary::fileName());
+        for (const char* subfolder :
+             {"haswell", "tls", "x86_64", "glibc-hwcaps/x86-64-v3", "glibc-hwcaps/x86-64-v2"}) {
+            QVERIFY(QDir(folder.path()).mkpath(QLatin1String(subfolder)));
+            QVERIFY(QFile::copy(QStringLiteral(NO_ENTRY_POINT_LIBRARY),
+                                folder.filePath(QLatin1String(subfolder) + "/libpwforge.so")));
+        }
+        if (realLibraryPresent)
+            QVERIFY(QFile::copy(QStringLiteral(HASH_LIBRARY), path));
+        HashLibrary library(path);
+        QString hash;
+        QCOMPARE(library.hash("secret", 0, 1, &hash), status);
+        QCOMPARE(library.path(), path);
+        if (realLibraryPresent)
+            QCOMPARE(hash.size(), 13);
+    }
+
     // ---- two instances ---------------------------------------------------------
 
     void twoInstancesKeepEachOthersSettings() {
