@@ -2,16 +2,19 @@
 
 #include "languagefile.h"
 #include "programstate.h"
-#include "settingsfile.h"
+
+#include "platform/regularfile.h"
 
 namespace {
 
 const QString kEmptyTextMarker = QStringLiteral("$$");
 
-// A name that names an existing file (relative to the current folder) wins
-// over the language folder.
+// A bare file name (the settings file holds one) names a file in the
+// program's language folder and nowhere else: a file of that name in
+// whatever folder the program was started from must not change its texts.
+// Only a name with a folder part is taken as it stands.
 QString languageFilePath(const QString& file) {
-    if (FileExists(file))
+    if (file.contains(QLatin1Char('/')))
         return file;
     return LanguageFolder() + file;
 }
@@ -21,7 +24,7 @@ QString languageFilePath(const QString& file) {
 int LoadLanguage(const QString& File) {
     const QString path = languageFilePath(File);
     LangTexts.clear();
-    if (!FileExists(path))
+    if (!IsRegularFile(path))
         return 0;
     ReadLanguageFile(path, [](const QString& key, const QString& value) {
         if (!LangTexts.contains(key))

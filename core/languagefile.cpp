@@ -1,7 +1,8 @@
 #include "languagefile.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -124,10 +125,8 @@ QString DecodeLanguageBytes(QByteArrayView Bytes) {
 
 bool ReadLanguageFile(const QString& Path, const LanguageEntrySink& Take) {
     // Only a regular file: opening a pipe or a device could wait for ever.
-    if (!QFileInfo(Path).isFile())
-        return false;
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenRegularFile(Path, file))
         return false;
     QByteArray bytes = file.read(kMaxFileBytes);
     bool complete = file.error() == QFileDevice::NoError && file.atEnd();
