@@ -8,13 +8,13 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "settings/frmopt.h"
+#include "ui/criticalmessage.h"
 #include "ui/designfont.h"
 #include "ui/programicon.h"
 #include "ui/windowplacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 
 namespace {
 
@@ -122,7 +122,8 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
                   .arg(hashLibrary->path())
             : QStringLiteral("Laufzeitfehler '453':\n\nDLL-Einsprungpunkt %1 in %2 nicht gefunden")
                   .arg(HashLibrary::entryPointName(), hashLibrary->path());
-    QMessageBox::critical(this, ProductInfo::name(), text);
+    // The path names a folder, whose name may look like markup.
+    ShowCriticalMessage(this, ProductInfo::name(), text);
     hide();
     QCoreApplication::exit(1);
 }
