@@ -3,8 +3,6 @@
 #include "languagefile.h"
 #include "programstate.h"
 
-#include "platform/regularfile.h"
-
 namespace {
 
 const QString kEmptyTextMarker = QStringLiteral("$$");
@@ -23,10 +21,14 @@ QString languageFilePath(const QString& file) {
 
 int LoadLanguage(const QString& File) {
     const QString path = languageFilePath(File);
+    QByteArray bytes;
+    ReadLanguageBytes(path, &bytes); // a file cut short keeps the texts before
+    return LoadLanguageFromBytes(bytes);
+}
+
+int LoadLanguageFromBytes(QByteArrayView Bytes) {
     LangTexts.clear();
-    if (!IsRegularFile(path))
-        return 0;
-    ReadLanguageFile(path, [](const QString& key, const QString& value) {
+    ForEachLanguageEntry(DecodeLanguageBytes(Bytes), [](const QString& key, const QString& value) {
         if (!LangTexts.contains(key))
             LangTexts.insert(key, value);
         return true;
@@ -51,9 +53,15 @@ QString GetText(const QString& Key, const QString& Default, const QString& Param
 
 QString GetLanguageName(const QString& File) {
     const QString path = languageFilePath(File);
+    QByteArray bytes;
+    const bool complete = ReadLanguageBytes(path, &bytes);
+    return LanguageNameFromBytes(bytes, complete, path);
+}
+
+QString LanguageNameFromBytes(QByteArrayView Bytes, bool Complete, const QString& Path) {
     QString name;
     bool found = false;
-    const bool readToEnd = ReadLanguageFile(path, [&](const QString& key, const QString& value) {
+    ForEachLanguageEntry(DecodeLanguageBytes(Bytes), [&](const QString& key, const QString& value) {
         if (key != QLatin1String("language|language"))
             return true;
         name = value;
@@ -62,9 +70,9 @@ QString GetLanguageName(const QString& File) {
     });
     if (found)
         return name;
-    if (!readToEnd)
+    if (!Complete)
         return QString();
-    const QString fileName = GetFileName(path);
+    const QString fileName = GetFileName(Path);
     if (fileName.size() > 4)
         return fileName.chopped(4);
     return QStringLiteral("unknown language");

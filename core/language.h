@@ -14,6 +14,9 @@
 // before.
 int LoadLanguage(const QString& File);
 
+// As LoadLanguage, from the bytes of a language file already in memory.
+int LoadLanguageFromBytes(QByteArrayView Bytes);
+
 // The translation of `Key` (any case); `Default` when there is none or it is
 // empty; the empty string for the translation "$$". `Params` holds parameter
 // values separated by NUL characters; the first replaces "$%s1$" in the
@@ -26,6 +29,10 @@ QString GetText(const QString& Key, const QString& Default, const QString& Param
 // has no folder part or the name is too short. Empty when the file cannot be
 // opened or read.
 QString GetLanguageName(const QString& File);
+
+// As GetLanguageName, from the bytes of the language file at `Path`;
+// `Complete` tells whether they are the whole file.
+QString LanguageNameFromBytes(QByteArrayView Bytes, bool Complete, const QString& Path);
 
 // Splits `Text` at every `Separator` into `Parts` and returns their number:
 // a text without the separator is one part, a text ending in it has an
