@@ -296,13 +296,11 @@ long Store::load(Root root, Access access) {
     path_ = storeFile(root);
     if (path_.isEmpty())
         return kAccessDenied; // no folder to keep the store in
-    if (access == Access::Update) {
-        // The lock file goes beside the store file, so its folder comes first.
-        if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-            return kAccessDenied;
-        if (!lock_.emplace(path_).isLocked())
-            return kAccessDenied;
-    }
+    // Without its folder there is no store file yet; the folder is made, and
+    // locked, only when something is saved (save()).
+    if (access == Access::Update && QFileInfo(QFileInfo(path_).absolutePath()).isDir() &&
+        !lock_.emplace(path_).isLocked())
+        return kAccessDenied;
     if (!EntryExists(path_))
         return kSuccess; // nothing stored under this root yet
     // Only a regular file: a FIFO or a device would hold the caller for ever.
@@ -385,6 +383,13 @@ long Store::save() {
         const Entry signature{Kind::Other, "REGEDIT4" + lineEnd_, {}, {}, {}};
         const Entry gap{Kind::Other, lineEnd_, {}, {}, {}};
         entries_.insert(entries_.begin(), {signature, gap});
+    }
+    if (!lock_) {
+        // The first store file in a new folder; should another instance have
+        // made one meanwhile, its content was not read, so it is not replaced.
+        if (!QDir().mkpath(QFileInfo(path_).absolutePath()) || !lock_.emplace(path_).isLocked() ||
+            EntryExists(path_))
+            return kAccessDenied;
     }
     QByteArray content;
     for (const Entry& entry : entries_)

@@ -235,6 +235,23 @@ private slots:
         }
     }
 
+    // A call that writes nothing makes no store folder; the first write makes
+    // it, and leaves no lock behind.
+    void storeFolderIsMadeOnlyForAWrite() {
+        const QString folder = dir.filePath(QStringLiteral("new/registry"));
+        qputenv("PWFORGE_REGISTRY", folder.toUtf8());
+        const long missing = setValue(Root::CurrentUser, "Missing", "V", Value{kTypeString, "v"});
+        const bool madeEarly = QFileInfo::exists(folder);
+        const long created = createKey(Root::CurrentUser, "Software");
+        const QStringList entries = entriesOf(folder);
+        qputenv("PWFORGE_REGISTRY", dir.path().toUtf8());
+        QDir(dir.filePath(QStringLiteral("new"))).removeRecursively();
+        QCOMPARE(missing, kNotFound);
+        QVERIFY(!madeEarly);
+        QCOMPARE(created, kSuccess);
+        QCOMPARE(entries, QStringList{"HKEY_CURRENT_USER.reg"});
+    }
+
     void heldLockMakesTheWriteFailAfterAShortWait() {
         writeFile(ini(), "[Settings]\nHidePassword=1\n");
         QLockFile held(ini() + QStringLiteral(".lock"));
