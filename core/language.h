@@ -7,8 +7,9 @@
 // window|control and passes the built-in German text as the default, so a
 // missing language file or key always falls back to German.
 
-// Empties `LangTexts` and fills it from the language file `File`: a path, or
-// a name in the program's "Language" folder. Returns the number of texts
+// Empties `LangTexts` and fills it from the language file `File`: a bare file
+// name is looked up in the program's "Language" folder only; a name with a
+// folder part is taken as it stands. Returns the number of texts
 // loaded; 0 when the file is missing (the built-in texts apply, as for ""
 // and "Intern"). A file that cannot be read to its end leaves the texts read
 // before.
