@@ -9,12 +9,12 @@
 #include "core/settingsfile.h"
 #include "platform/shellopen.h"
 #include "ui/applyfonts.h"
+#include "ui/criticalmessage.h"
 #include "ui/designfont.h"
 #include "ui/programicon.h"
 #include "ui/windowplacement.h"
 
 #include <QKeyEvent>
-#include <QMessageBox>
 
 namespace {
 
@@ -150,7 +150,7 @@ void frmInfo::lblLangMail_Click() {
 void frmInfo::openWebsite(const QString& address) {
     if (OpenWebsite(address))
         return;
-    QMessageBox::critical(
+    ShowCriticalMessage(
         this,
         text("Info|msgNoStdBrowserTitle", QStringLiteral("Keinen Standard-Webbrowser gefunden")),
         text("Info|msgNoStdBrowserText",
@@ -160,7 +160,7 @@ void frmInfo::openWebsite(const QString& address) {
 void frmInfo::openMail(const QString& address) {
     if (OpenMail(address, ProductInfo::name() + QLatin1Char(' ') + ProductInfo::versionText()))
         return;
-    QMessageBox::critical(
+    ShowCriticalMessage(
         this,
         text("Info|msgNoStdMailTitle", QStringLiteral("Keinen Standard-Mailprogramm gefunden")),
         text("Info|msgNoStdMailText",

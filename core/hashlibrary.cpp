@@ -1,6 +1,12 @@
 #include "hashlibrary.h"
 
+#include "platform/filenamebytes.h"
+#include "platform/regularfile.h"
+
+#include <QtDebug>
+
 #include <cstring>
+#include <dlfcn.h>
 #include <string.h>
 
 namespace {
@@ -27,20 +33,31 @@ QByteArray textOf(AutoString result) {
 
 } // namespace
 
-HashLibrary::HashLibrary(const QString& path) : library_(path) {}
+HashLibrary::HashLibrary(const QString& path) : path_(path) {}
 
+// dlopen of exactly this file: QLibrary would try hardware subfolders
+// ("haswell/", "tls/", ...) of the program folder first. Only a regular file
+// is opened; a FIFO would hold the window for ever. The library stays loaded
+// until the process ends: hashes still running on other threads use it.
 HashLibrary::Status HashLibrary::load() {
-    if (!library_.isLoaded() && !library_.load()) {
-        qWarning("Cannot load %s", qUtf8Printable(library_.errorString()));
+    if (handle_)
+        return Status::Ok;
+    if (!IsRegularFile(path_)) {
+        qWarning("Cannot load %s: not a regular file", qUtf8Printable(path_));
+        return Status::FileMissing;
+    }
+    handle_ = dlopen(EncodeFileNameBytes(path_).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        qWarning("Cannot load %s", dlerror());
         return Status::FileMissing;
     }
     return Status::Ok;
 }
 
-QFunctionPointer HashLibrary::resolve(const char* name) {
-    const QFunctionPointer function = library_.resolve(name);
+void* HashLibrary::resolve(const char* name) {
+    void* function = dlsym(handle_, name);
     if (!function) {
-        qWarning("%s", qUtf8Printable(library_.errorString()));
+        qWarning("%s", dlerror());
         missingEntryPoint_ = QString::fromLatin1(name);
     }
     return function;

@@ -3,7 +3,6 @@
 #include "hashlib/pwforge.h"
 
 #include <QByteArray>
-#include <QLibrary>
 #include <QString>
 
 // The functions of libpwforge.so beyond `pwforge`, as plain pointers: once
@@ -26,6 +25,8 @@ public:
     static QString entryPointName() { return QStringLiteral("pwforge"); }
 
     explicit HashLibrary(const QString& path);
+    HashLibrary(const HashLibrary&) = delete;
+    HashLibrary& operator=(const HashLibrary&) = delete;
 
     // Hashes the 8-bit `password` with the two salt indices. The copy handed
     // to the library is wiped; `hash` receives the text before its NUL.
@@ -35,14 +36,15 @@ public:
     // like a missing `pwforge` and named by missingEntryPoint().
     Status bind(HashExports* exports);
 
-    QString path() const { return library_.fileName(); }
+    QString path() const { return path_; }
     QString missingEntryPoint() const { return missingEntryPoint_; }
 
 private:
     Status load();
-    QFunctionPointer resolve(const char* name);
+    void* resolve(const char* name);
 
-    QLibrary library_;
+    QString path_;
+    void* handle_ = nullptr;
     QString missingEntryPoint_;
 };
 

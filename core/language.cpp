@@ -2,16 +2,17 @@
 
 #include "languagefile.h"
 #include "programstate.h"
-#include "settingsfile.h"
 
 namespace {
 
 const QString kEmptyTextMarker = QStringLiteral("$$");
 
-// A name that names an existing file (relative to the current folder) wins
-// over the language folder.
+// A bare file name (the settings file holds one) names a file in the
+// program's language folder and nowhere else: a file of that name in
+// whatever folder the program was started from must not change its texts.
+// Only a name with a folder part is taken as it stands.
 QString languageFilePath(const QString& file) {
-    if (FileExists(file))
+    if (file.contains(QLatin1Char('/')))
         return file;
     return LanguageFolder() + file;
 }
@@ -20,10 +21,14 @@ QString languageFilePath(const QString& file) {
 
 int LoadLanguage(const QString& File) {
     const QString path = languageFilePath(File);
+    QByteArray bytes;
+    ReadLanguageBytes(path, &bytes); // a file cut short keeps the texts before
+    return LoadLanguageFromBytes(bytes);
+}
+
+int LoadLanguageFromBytes(QByteArrayView Bytes) {
     LangTexts.clear();
-    if (!FileExists(path))
-        return 0;
-    ReadLanguageFile(path, [](const QString& key, const QString& value) {
+    ForEachLanguageEntry(DecodeLanguageBytes(Bytes), [](const QString& key, const QString& value) {
         if (!LangTexts.contains(key))
             LangTexts.insert(key, value);
         return true;
@@ -54,9 +59,15 @@ QString LanguageLocale() {
 
 QString GetLanguageName(const QString& File) {
     const QString path = languageFilePath(File);
+    QByteArray bytes;
+    const bool complete = ReadLanguageBytes(path, &bytes);
+    return LanguageNameFromBytes(bytes, complete, path);
+}
+
+QString LanguageNameFromBytes(QByteArrayView Bytes, bool Complete, const QString& Path) {
     QString name;
     bool found = false;
-    const bool readToEnd = ReadLanguageFile(path, [&](const QString& key, const QString& value) {
+    ForEachLanguageEntry(DecodeLanguageBytes(Bytes), [&](const QString& key, const QString& value) {
         if (key != QLatin1String("language|language"))
             return true;
         name = value;
@@ -65,9 +76,9 @@ QString GetLanguageName(const QString& File) {
     });
     if (found)
         return name;
-    if (!readToEnd)
+    if (!Complete)
         return QString();
-    const QString fileName = GetFileName(path);
+    const QString fileName = GetFileName(Path);
     if (fileName.size() > 4)
         return fileName.chopped(4);
     return QStringLiteral("unknown language");

@@ -7,12 +7,16 @@
 // window|control and passes the built-in German text as the default, so a
 // missing language file or key always falls back to German.
 
-// Empties `LangTexts` and fills it from the language file `File`: a path, or
-// a name in the program's "Language" folder. Returns the number of texts
+// Empties `LangTexts` and fills it from the language file `File`: a bare file
+// name is looked up in the program's "Language" folder only; a name with a
+// folder part is taken as it stands. Returns the number of texts
 // loaded; 0 when the file is missing (the built-in texts apply, as for ""
 // and "Intern"). A file that cannot be read to its end leaves the texts read
 // before.
 int LoadLanguage(const QString& File);
+
+// As LoadLanguage, from the bytes of a language file already in memory.
+int LoadLanguageFromBytes(QByteArrayView Bytes);
 
 // The translation of `Key` (any case); `Default` when there is none or it is
 // empty; the empty string for the translation "$$". `Params` holds parameter
@@ -32,6 +36,10 @@ QString LanguageLocale();
 // has no folder part or the name is too short. Empty when the file cannot be
 // opened or read.
 QString GetLanguageName(const QString& File);
+
+// As GetLanguageName, from the bytes of the language file at `Path`;
+// `Complete` tells whether they are the whole file.
+QString LanguageNameFromBytes(QByteArrayView Bytes, bool Complete, const QString& Path);
 
 // Splits `Text` at every `Separator` into `Parts` and returns their number:
 // a text without the separator is one part, a text ending in it has an

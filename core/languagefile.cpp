@@ -1,7 +1,8 @@
 #include "languagefile.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -122,20 +123,18 @@ QString DecodeLanguageBytes(QByteArrayView Bytes) {
     return legacy.decode(Bytes);
 }
 
-bool ReadLanguageFile(const QString& Path, const LanguageEntrySink& Take) {
+bool ReadLanguageBytes(const QString& Path, QByteArray* Bytes) {
+    Bytes->clear();
     // Only a regular file: opening a pipe or a device could wait for ever.
-    if (!QFileInfo(Path).isFile())
+    QFile file;
+    if (!OpenRegularFile(Path, file))
         return false;
-    QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray bytes = file.read(kMaxFileBytes);
-    bool complete = file.error() == QFileDevice::NoError && file.atEnd();
+    *Bytes = file.read(kMaxFileBytes);
+    const bool complete = file.error() == QFileDevice::NoError && file.atEnd();
     if (!complete) {
         // Keep whole lines only: a line cut short would be read as another value.
-        const qsizetype lastLineEnd = qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
-        bytes.truncate(lastLineEnd < 0 ? 0 : lastLineEnd + 1);
+        const qsizetype lastLineEnd = qMax(Bytes->lastIndexOf('\n'), Bytes->lastIndexOf('\r'));
+        Bytes->truncate(lastLineEnd < 0 ? 0 : lastLineEnd + 1);
     }
-    ForEachLanguageEntry(DecodeLanguageBytes(bytes), Take);
     return complete;
 }

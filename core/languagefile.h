@@ -10,11 +10,11 @@
 // stands. Returning false stops the reading.
 using LanguageEntrySink = std::function<bool(const QString& Key, const QString& Value)>;
 
-// Hands every entry of the language file at `Path` to `Take`, in file order.
-// False when the file could not be opened or read to its end (it is not a
-// regular file, access is refused, it is too large); the entries read up to
-// that point have been handed over all the same.
-bool ReadLanguageFile(const QString& Path, const LanguageEntrySink& Take);
+// The bytes of the language file at `Path`, whole lines only. False when the
+// file could not be opened or read to its end (it is not a regular file,
+// access is refused, it is too large); the lines read up to that point are in
+// `Bytes` all the same.
+bool ReadLanguageBytes(const QString& Path, QByteArray* Bytes);
 
 // The text of a language file: UTF-8 when the bytes are valid UTF-8 (a
 // byte-order mark is dropped), otherwise the Windows code page named by the

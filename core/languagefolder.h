@@ -5,7 +5,9 @@
 
 // The names of the language files ("*.lng", extension in any case) in
 // `Folder`, hidden files and anything but regular files left out, sorted
-// by the user's collation without regard to case. Empty when `Folder` is missing or
+// by the user's collation without regard to case. Names that are not valid
+// UTF-8 are listed with their bytes escaped (platform/filenamebytes.h), so
+// they can be opened and stored. Empty when `Folder` is missing or
 // is not a folder.
 QStringList LanguageFileNames(const QString& Folder);
 

@@ -1,42 +1,16 @@
-// Any bytes as a language file: reading never fails, every key comes out
-// lower-cased and on one line, the first of two same keys wins, and the
-// display name is the first "Language|Language" value or the file name.
+// Any bytes as a language file, fed from memory: decoding never fails, every
+// key comes out lower-cased and on one line, the first of two same keys wins,
+// and the display name is the first "Language|Language" value or the file
+// name.
 #include "core/language.h"
 #include "core/languagefile.h"
-#include "core/programstate.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 
 #include <cstdlib>
-#include <unistd.h>
-
-namespace {
-
-const QString kFileName = QStringLiteral("Fuzz.lng");
-
-QString programFolder() {
-    static const QString folder = [] {
-        const QString path = QStringLiteral("/tmp/pwforge-fuzz-lang-%1/").arg(getpid());
-        QDir().mkpath(path + QStringLiteral("Language"));
-        return path;
-    }();
-    return folder;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    AppPath = programFolder();
-    const QString path = AppPath + QStringLiteral("Language/") + kFileName;
-    {
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly))
-            return 0;
-        out.write(bytes);
-    }
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 
     QHash<QString, QString> first;
     QString displayName;
@@ -54,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     });
 
-    if (LoadLanguage(kFileName) != first.size())
+    if (LoadLanguageFromBytes(bytes) != first.size())
         std::abort();
     for (auto it = first.cbegin(); it != first.cend(); ++it) {
         const QString expected = it.value().isEmpty()           ? QStringLiteral("<default>")
@@ -63,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (GetText(it.key(), QStringLiteral("<default>")) != expected)
             std::abort();
     }
-    if (GetLanguageName(kFileName) != (named ? displayName : QStringLiteral("Fuzz")))
+    const QString path = QStringLiteral("/nowhere/Language/Fuzz.lng");
+    if (LanguageNameFromBytes(bytes, true, path) != (named ? displayName : QStringLiteral("Fuzz")))
+        std::abort();
+    if (LanguageNameFromBytes(bytes, false, path) != (named ? displayName : QString()))
         std::abort();
     return 0;
 }

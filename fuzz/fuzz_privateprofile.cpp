@@ -1,9 +1,11 @@
 // Any settings file: reading never fails, and writing one key then reading
 // back gives that value while every other key of the section reads as before.
+// A UTF-16 file is neither read nor written, and stays as it was.
 #include "platform/privateprofile.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QList>
 
@@ -16,7 +18,9 @@ const QString kSection = QStringLiteral("Settings");
 const QString kKey = QStringLiteral("FuzzKey");
 
 QString scratchFile() {
-    return QStringLiteral("/tmp/pwforge-fuzz-%1.ini").arg(getpid());
+    // In $TMPDIR: scripts/run-fuzzers points it at memory (/dev/shm), where
+    // the writes' fsync costs nothing.
+    return QDir::tempPath() + QStringLiteral("/pwforge-fuzz-%1.ini").arg(getpid());
 }
 
 // The keys the file's lines could name, as the reader would see them.
@@ -51,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!out.open(QIODevice::WriteOnly))
             return 0;
         out.write(content);
+    }
+
+    if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF")) {
+        if (read(file, kKey) != QStringLiteral("<none>") ||
+            PrivateProfile::writeString(file, kSection, kKey, QString::fromLatin1(value)))
+            std::abort();
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly) || in.readAll() != content)
+            std::abort();
+        QFile::remove(file);
+        return 0;
     }
 
     const QList<QString> keys = candidateKeys(content);

@@ -1,5 +1,6 @@
 // Any store file: writing a value into a key it does not hold yet, then
 // deleting that key, never crashes and never loses a byte of what was there.
+// A UTF-16 file is left alone: every call is refused and the bytes stay.
 #include "platform/registrystore.h"
 
 #include <QByteArray>
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (content.toLower().contains("pwforgefuzz"))
         return 0;
 
-    const QString folder = QStringLiteral("/tmp/pwforge-fuzz-registry-%1").arg(getpid());
+    // In $TMPDIR, as scripts/run-fuzzers sets it (see fuzz_privateprofile.cpp).
+    const QString folder = QDir::tempPath() + QStringLiteral("/pwforge-fuzz-registry-%1").arg(getpid());
     qputenv("PWFORGE_REGISTRY", folder.toUtf8());
     QDir().mkpath(folder);
     {
@@ -45,6 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     Value read;
+    if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF")) {
+        check(queryValue(Root::CurrentUser, kKey, QStringLiteral("V"), &read) == kAccessDenied);
+        check(createKey(Root::CurrentUser, kKey) == kAccessDenied);
+        check(storeContent() == content);
+        QDir(folder).removeRecursively();
+        return 0;
+    }
     check(queryValue(Root::CurrentUser, kKey, QStringLiteral("V"), &read) == kNotFound);
     check(createKey(Root::CurrentUser, kKey) == kSuccess);
     check(setValue(Root::CurrentUser, kKey, QStringLiteral("V"), kValue) == kSuccess);

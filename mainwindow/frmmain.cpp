@@ -9,6 +9,7 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "settings/frmopt.h"
+#include "ui/criticalmessage.h"
 #include "ui/designfont.h"
 #include "ui/programicon.h"
 #include "ui/windowplacement.h"
@@ -16,7 +17,6 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 
 namespace {
 
@@ -142,7 +142,8 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
                   .arg(hashLibrary->path())
             : QStringLiteral("Laufzeitfehler '453':\n\nDLL-Einsprungpunkt %1 in %2 nicht gefunden")
                   .arg(hashLibrary->missingEntryPoint(), hashLibrary->path());
-    QMessageBox::critical(this, ProductInfo::name(), text);
+    // The path names a folder, whose name may look like markup.
+    ShowCriticalMessage(this, ProductInfo::name(), text);
     hide();
     QCoreApplication::exit(1);
 }

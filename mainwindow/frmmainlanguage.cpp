@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
+#include "platform/regularfile.h"
 #include "ui/applyfonts.h"
 #include "ui/qttranslations.h"
 
@@ -35,7 +36,7 @@ void frmMain::BuildLanguageMenu() {
         // File names are case-sensitive here: only the file that was loaded is ticked.
         item->setChecked(name == Settings.Language);
     }
-    if (!FileExists(folder + Settings.Language))
+    if (!IsRegularFile(folder + Settings.Language))
         ui->mnuLng0->setChecked(true);
 }
 

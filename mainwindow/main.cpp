@@ -2,23 +2,54 @@
 
 #include "core/productinfo.h"
 #include "core/startup.h"
+#include "platform/executablepath.h"
 #include "platform/processstart.h"
+#include "platform/terminationsignals.h"
 #include "ui/visualstyle.h"
 
 #include <QApplication>
+#include <QSessionManager>
+
+#include <cstdio>
 
 // Start-up: settle the program folder, settings, styles and language, then
 // show the main window; the program lives as long as it does.
 static int Main(int argc, char** argv) {
+    // Every file the program uses sits beside the executable; without its
+    // folder, any other folder would be a guess (once it was "/").
+    const std::optional<QString> executable = RunningExecutablePath();
+    if (!executable) {
+        std::fputs("pwforge: cannot tell which folder the program was started from "
+                   "(/proc/self/exe cannot be read); ending.\n",
+                   stderr);
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductInfo::name());
     QApplication::setApplicationVersion(ProductInfo::versionText());
-    const QString executable = QCoreApplication::applicationFilePath();
-    if (!PrepareStart(executable, [&executable] { return StartExecutable(executable); }))
+    if (!PrepareStart(*executable, [&executable] { return StartExecutable(*executable); }))
         return 0;
     ApplyVisualStyle();
 
     frmMain window;
+    // A request to end from outside (kill, Ctrl+C, the end of the desktop
+    // session) closes the window as the user would, so its settings are saved.
+    const auto closeWindow = [&window] {
+        if (window.isVisible())
+            window.close();
+    };
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
+                     [&closeWindow] {
+                         closeWindow();
+                         // Also leaves any dialog's own event loop.
+                         QCoreApplication::quit();
+                     });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&closeWindow](QSessionManager&) { closeWindow(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, closeWindow);
+
     window.show();
     return QApplication::exec();
 }

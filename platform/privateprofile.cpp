@@ -1,5 +1,8 @@
 #include "privateprofile.h"
 
+#include "filelock.h"
+#include "filenamebytes.h"
+#include "regularfile.h"
 #include "textlines.h"
 #include "wholefile.h"
 
@@ -22,6 +25,14 @@ QByteArray trimmedBlanks(QByteArrayView text) {
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.sliced(begin, end - begin).toByteArray();
+}
+
+const QByteArray kUtf8Mark = "\xEF\xBB\xBF";
+
+// A file saved as UTF-16 (a Windows export) would become a file of two
+// encodings once a UTF-8 line went into it: it is neither read nor written.
+bool isUtf16(QByteArrayView start) {
+    return start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF");
 }
 
 bool storedNameIs(QByteArrayView stored, const QString& wanted) {
@@ -58,17 +69,21 @@ QString decodeCut(QByteArray bytes, qsizetype maxBytes) {
             --cut;
         bytes.truncate(cut);
     }
-    return QString::fromUtf8(bytes);
+    return DecodeFileNameBytes(bytes);
 }
 
 std::optional<QByteArray> findValue(const QString& file, const QString& section,
                                     const QString& key) {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenRegularFile(file, in))
         return std::nullopt;
     bool inSection = false;
-    while (!in.atEnd()) {
-        const QByteArray raw = in.readLine();
+    for (bool first = true; !in.atEnd(); first = false) {
+        QByteArray raw = in.readLine();
+        if (first && isUtf16(raw))
+            return std::nullopt;
+        if (first && raw.startsWith(kUtf8Mark))
+            raw.remove(0, kUtf8Mark.size());
         const QByteArrayView line = WithoutLineEndOrTrailingCr(raw);
         if (const auto name = sectionName(line)) {
             if (inSection)
@@ -86,15 +101,23 @@ struct Line {
     QByteArray end; // "\r\n", "\n" or nothing for a last line without one
 };
 
-std::optional<std::vector<Line>> readLines(const QString& file) {
+// The file's lines; a UTF-8 byte-order mark goes to `mark`, so that the first
+// line is read as any other and the mark is written back.
+std::optional<std::vector<Line>> readLines(const QString& file, QByteArray* mark) {
     std::vector<Line> lines;
-    QFile in(file);
-    if (!in.exists())
+    if (!EntryExists(file))
         return lines;
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenRegularFile(file, in))
         return std::nullopt;
-    while (!in.atEnd()) {
-        const QByteArray raw = in.readLine();
+    for (bool first = true; !in.atEnd(); first = false) {
+        QByteArray raw = in.readLine();
+        if (first && isUtf16(raw))
+            return std::nullopt;
+        if (first && raw.startsWith(kUtf8Mark)) {
+            *mark = kUtf8Mark;
+            raw.remove(0, kUtf8Mark.size());
+        }
         const QByteArrayView text = WithoutLineEndOrTrailingCr(raw);
         lines.push_back({text.toByteArray(), raw.sliced(text.size())});
     }
@@ -173,12 +196,17 @@ bool writeString(const QString& file, const QString& section, const QString& key
         key.trimmed().isEmpty())
         return false;
 
-    std::optional<std::vector<Line>> lines = readLines(file);
+    const FileUpdateLock lock(file);
+    if (!lock.isLocked())
+        return false;
+    QByteArray content;
+    std::optional<std::vector<Line>> lines = readLines(file, &content);
     if (!lines)
         return false;
-    putValue(*lines, section, key, key.toUtf8() + '=' + value.toUtf8(), lineEndOf(*lines));
+    // A value may be a file name that is not valid UTF-8; its bytes are kept.
+    putValue(*lines, section, key, key.toUtf8() + '=' + EncodeFileNameBytes(value),
+             lineEndOf(*lines));
 
-    QByteArray content;
     for (const Line& line : *lines)
         content += line.text + line.end;
     return WriteWholeFile(file, content);

@@ -10,7 +10,12 @@
 // A write replaces the key's line in place or adds it at the end of its
 // section (a new section goes at the end of the file), keeps every other line
 // byte for byte and keeps the file's line ends. The file is replaced
-// atomically, so a failed write leaves it as it was.
+// atomically, so a failed write leaves it as it was; each write holds the
+// file's lock (filelock.h) from reading to replacing.
+//
+// A UTF-8 byte-order mark is skipped on reading and kept on writing. A UTF-16
+// file (a Windows export) is neither read nor written. Only regular files are
+// read. Values keep bytes that are not UTF-8 (file names, filenamebytes.h).
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "registrystore.h"
 
+#include "filelock.h"
+#include "regularfile.h"
 #include "textlines.h"
 #include "wholefile.h"
 
@@ -256,10 +258,13 @@ bool isBlank(const Entry& entry) {
     return entry.kind == Kind::Other && entry.raw.trimmed().isEmpty();
 }
 
+enum class Access { Read, Update };
+
 class Store {
 public:
-    // Reads the root's file and checks the key path, as every call begins.
-    long open(Root root, const QString& subKey, QString* key);
+    // Reads the root's file and checks the key path, as every call begins. An
+    // update holds the file's lock from before the read until the store goes.
+    long open(Root root, const QString& subKey, QString* key, Access access = Access::Read);
     long save();
 
     bool keyExists(const QString& key) const;
@@ -273,38 +278,48 @@ public:
     void removeKey(const QString& key);
 
 private:
-    long load(Root root);
+    long load(Root root, Access access);
     void parse(const QByteArray& content);
     void append(Entry entry);
 
+    std::optional<FileUpdateLock> lock_;
     QString path_;
     QString root_;
     std::vector<Entry> entries_;
     QByteArray lineEnd_ = "\n";
 };
 
-long Store::load(Root root) {
+long Store::load(Root root, Access access) {
     root_ = rootName(root);
     if (root_.isEmpty())
         return kInvalidHandle;
     path_ = storeFile(root);
     if (path_.isEmpty())
         return kAccessDenied; // no folder to keep the store in
-    const QFileInfo info(path_);
-    if (!info.exists())
+    // Without its folder there is no store file yet; the folder is made, and
+    // locked, only when something is saved (save()).
+    if (access == Access::Update && QFileInfo(QFileInfo(path_).absolutePath()).isDir() &&
+        !lock_.emplace(path_).isLocked())
+        return kAccessDenied;
+    if (!EntryExists(path_))
         return kSuccess; // nothing stored under this root yet
-    QFile file(path_);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file: a FIFO or a device would hold the caller for ever.
+    QFile file;
+    if (!OpenRegularFile(path_, file))
         return kAccessDenied;
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
+        return kAccessDenied;
+    // A UTF-16 export is left alone: UTF-8 lines added to it would make a
+    // file of two encodings.
+    if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF"))
         return kAccessDenied;
     parse(content);
     return kSuccess;
 }
 
-long Store::open(Root root, const QString& subKey, QString* key) {
-    if (const long error = load(root))
+long Store::open(Root root, const QString& subKey, QString* key, Access access) {
+    if (const long error = load(root, access))
         return error;
     const std::optional<QString> path = normalKey(subKey);
     if (!path)
@@ -369,8 +384,13 @@ long Store::save() {
         const Entry gap{Kind::Other, lineEnd_, {}, {}, {}};
         entries_.insert(entries_.begin(), {signature, gap});
     }
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-        return kAccessDenied;
+    if (!lock_) {
+        // The first store file in a new folder; should another instance have
+        // made one meanwhile, its content was not read, so it is not replaced.
+        if (!QDir().mkpath(QFileInfo(path_).absolutePath()) || !lock_.emplace(path_).isLocked() ||
+            EntryExists(path_))
+            return kAccessDenied;
+    }
     QByteArray content;
     for (const Entry& entry : entries_)
         content += entry.raw;
@@ -483,7 +503,7 @@ QString storeFile(Root root) {
 long createKey(Root root, const QString& subKey) {
     Store store;
     QString key;
-    if (const long error = store.open(root, subKey, &key))
+    if (const long error = store.open(root, subKey, &key, Access::Update))
         return error;
     if (key.isEmpty() || store.hasHeader(key))
         return kSuccess;
@@ -508,7 +528,7 @@ long openKey(Root root, const QString& subKey) {
 long setValue(Root root, const QString& subKey, const QString& name, const Value& value) {
     Store store;
     QString key;
-    if (const long error = store.open(root, subKey, &key))
+    if (const long error = store.open(root, subKey, &key, Access::Update))
         return error;
     if (!IsSingleLine(name))
         return kInvalidParameter;
@@ -538,7 +558,7 @@ long queryValue(Root root, const QString& subKey, const QString& name, Value* va
 long deleteValue(Root root, const QString& subKey, const QString& name) {
     Store store;
     QString key;
-    if (const long error = store.open(root, subKey, &key))
+    if (const long error = store.open(root, subKey, &key, Access::Update))
         return error;
     if (!store.keyExists(key) || store.removeValues(key, name) == 0)
         return kNotFound;
@@ -548,7 +568,7 @@ long deleteValue(Root root, const QString& subKey, const QString& name) {
 long deleteKey(Root root, const QString& subKey) {
     Store store;
     QString key;
-    if (const long error = store.open(root, subKey, &key))
+    if (const long error = store.open(root, subKey, &key, Access::Update))
         return error;
     if (key.isEmpty())
         return kAccessDenied; // a root cannot be deleted

@@ -11,7 +11,8 @@
 //
 // A store file is replaced atomically and never by one that holds less: lines
 // the store does not understand are carried over byte for byte, and a store
-// file that cannot be read is left alone and the call fails.
+// file that cannot be read (not a regular file, UTF-16) is left alone and the
+// call fails. Each change holds the file's lock from reading to replacing.
 
 #include <QByteArray>
 #include <QString>

@@ -1,15 +1,105 @@
 #include "wholefile.h"
 
+#include "filenamebytes.h"
+
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs `step(done)` (a pread or pwrite at offset `done`) until `size` bytes
+// have gone through; false on an error or an early end of file.
+template <typename Step>
+bool transferAll(qsizetype size, Step step) {
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t n = step(done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool writeAllAt(int fd, const QByteArray& content) {
+    return transferAll(content.size(), [&](qsizetype done) {
+        return ::pwrite(fd, content.constData() + done, static_cast<size_t>(content.size() - done),
+                        done);
+    });
+}
+
+bool readAll(int fd, QByteArray* content) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return false;
+    content->resize(status.st_size);
+    return transferAll(content->size(), [&](qsizetype done) {
+        return ::pread(fd, content->data() + done, static_cast<size_t>(content->size() - done),
+                       done);
+    });
+}
+
+// Overwrites the regular file at `path` without replacing it. Claiming the
+// room first (posix_fallocate) makes a full disk or a size limit fail before
+// any old byte is touched; should a write fail all the same, the old content
+// goes back.
+bool rewriteInPlace(const QString& path, const QByteArray& content) {
+    const int fd = ::open(EncodeFileNameBytes(path).constData(),
+                          O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    QByteArray old;
+    bool done = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && readAll(fd, &old);
+    if (done && !content.isEmpty()) {
+        // posix_fallocate reports its error as its result, not in errno.
+        errno = ::posix_fallocate(fd, 0, content.size());
+        done = errno == 0;
+    }
+    if (done) {
+        done = writeAllAt(fd, content) &&
+               ::ftruncate(fd, content.size()) == 0 && ::fsync(fd) == 0;
+        const bool restored =
+            !done && writeAllAt(fd, old) && ::ftruncate(fd, old.size()) == 0;
+        Q_UNUSED(restored); // nothing more can be done when even that fails
+    }
+    const int error = errno;
+    ::close(fd);
+    if (!done)
+        qWarning("Cannot write %s in place: %s", qUtf8Printable(path), std::strerror(error));
+    return done;
+}
+
+// The temporary file could not be made: only then is writing in place an
+// option, and only for an existing file this user may write.
+bool folderRefusesButFileAllows(const QString& path) {
+    const QFileInfo file(path);
+    return file.isFile() &&
+           ::access(EncodeFileNameBytes(file.absolutePath()).constData(), W_OK) != 0 &&
+           ::access(EncodeFileNameBytes(path).constData(), W_OK) == 0;
+}
+
+} // namespace
+
 bool WriteWholeFile(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (folderRefusesButFileAllows(path))
+            return rewriteInPlace(path, content);
+        qWarning("Cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        return false;
+    }
     // commit() alone can report success when its last flush fails (a full
     // disk, a file size limit), so every step is checked before the rename.
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
-    if (!written) {
+    if (file.write(content) != content.size() || !file.flush()) {
         qWarning("Cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         file.cancelWriting();
         return false;

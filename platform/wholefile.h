@@ -7,4 +7,10 @@
 // go to a temporary file beside it, which takes the file's place only once
 // every byte has reached the disk. On failure the old file stays as it was,
 // byte for byte, and the reason goes to standard error.
+//
+// Where the folder cannot take a temporary file but the file itself is
+// writable (an administrator opened just that file), the file is rewritten in
+// place, keeping its owner, group and mode. The room for the new content is
+// claimed before the first byte is overwritten, so a full disk still leaves
+// the old content.
 bool WriteWholeFile(const QString& path, const QByteArray& content);

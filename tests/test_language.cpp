@@ -242,14 +242,18 @@ private slots:
         QCOMPARE(GetLanguageName(fileName), expected); // found in the language folder
     }
 
+    // A bare name is looked for in the language folder only; the current
+    // folder counts for a name with a folder part.
     void languageNameOfBareNameInCurrentFolder() {
         QTemporaryDir here;
         writeFile(here.filePath(QStringLiteral("Klingon.lng")), "Main|a=x\r\n");
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(here.path()));
-        const QString name = GetLanguageName(QStringLiteral("Klingon.lng"));
+        const QString bare = GetLanguageName(QStringLiteral("Klingon.lng"));
+        const QString withFolder = GetLanguageName(QStringLiteral("./Klingon.lng"));
         QDir::setCurrent(previous);
-        QCOMPARE(name, QStringLiteral("unknown language"));
+        QCOMPARE(bare, QString());
+        QCOMPARE(withFolder, QStringLiteral("Klingon"));
     }
 
     void languageNameOfUnreadableFileIsEmpty_data() {
@@ -274,14 +278,19 @@ private slots:
         QCOMPARE(GetText(QStringLiteral("Main|a"), QStringLiteral("DEF")),
                  QStringLiteral("folder"));
 
-        // A name of an existing file relative to the current folder wins.
+        // A file of the same bare name in the current folder is never read;
+        // a name with a folder part is taken as it stands.
         QTemporaryDir here;
         writeFile(here.filePath(QStringLiteral("a.lng")), "Main|a=here\r\nMain|b=y\r\n");
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(here.path()));
-        const int count = LoadLanguage(QStringLiteral("a.lng"));
+        const int bareCount = LoadLanguage(QStringLiteral("a.lng"));
+        const QString bareText = GetText(QStringLiteral("Main|a"), QStringLiteral("DEF"));
+        const int relativeCount = LoadLanguage(QStringLiteral("./a.lng"));
         QDir::setCurrent(previous);
-        QCOMPARE(count, 2);
+        QCOMPARE(bareCount, 1);
+        QCOMPARE(bareText, QStringLiteral("folder"));
+        QCOMPARE(relativeCount, 2);
         QCOMPARE(GetText(QStringLiteral("Main|a"), QStringLiteral("DEF")), QStringLiteral("here"));
 
         QCOMPARE(LoadLanguage(here.filePath(QStringLiteral("a.lng"))), 2);

@@ -1,9 +1,12 @@
 #include "core/settingsfile.h"
+#include "support/childprocess.h"
 #include "support/testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class SettingsFileTest : public QObject {
     Q_OBJECT
@@ -145,16 +148,17 @@ private slots:
         QCOMPARE(readFile(ini()), QByteArray("[Settings]\nUseStyleXP=1\n"));
     }
 
+    // Neither the folder nor the file may be written (as user nobody, since
+    // root ignores permissions): the write fails and the file stays.
     void unwritableFolderLosesOnlyTheWrite() {
         QTemporaryDir locked;
+        QCOMPARE(chmod(QFile::encodeName(locked.path()).constData(), 0755), 0);
         const QString file = locked.filePath(QStringLiteral("pwforge.ini"));
         writeFile(file, "[Settings]\nHidePassword=1\n");
-        QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const bool written = WriteIni(file, "Settings", "HidePassword", "0");
-        QFile::setPermissions(locked.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (written)
-            QSKIP("running with rights that ignore folder permissions");
+        const int status = RunInChild(
+            [file] { return WriteIni(file, "Settings", "HidePassword", "0") ? 1 : 0; },
+            ChildSetup{std::nullopt, true});
+        QCOMPARE(status, 0);
         QCOMPARE(readFile(file), QByteArray("[Settings]\nHidePassword=1\n"));
     }
 

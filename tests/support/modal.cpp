@@ -15,7 +15,7 @@ MessageBoxCatcher::MessageBoxCatcher()
           auto* box = qobject_cast<QMessageBox*>(modal);
           if (!box)
               return;
-          message = {box->windowTitle(), box->text(), box->icon(), true};
+          message = {box->windowTitle(), box->text(), box->icon(), true, box->textFormat()};
           box->accept();
       }) {}
 

@@ -26,6 +26,7 @@ struct ShownMessage {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool shown = false;
+    Qt::TextFormat textFormat = Qt::AutoText;
 };
 
 // While it lives, accepts every message box that comes up and keeps what the

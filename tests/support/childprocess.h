@@ -1,0 +1,62 @@
+#pragma once
+
+// Runs a piece of a test in a child process of its own, where limits and a
+// lesser user can apply without touching the test process: a file size limit
+// (as on a full disk), the user "nobody" (CI runs as root, which ignores
+// permissions) and a time limit, so that a call that would block for ever
+// fails the case instead of hanging the suite.
+
+#include <functional>
+#include <optional>
+
+#include <csignal>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+struct ChildSetup {
+    std::optional<rlim_t> maxFileBytes; // RLIMIT_FSIZE; SIGXFSZ is ignored
+    bool asNobody = false;              // nobody:nogroup, no supplementary groups
+    unsigned timeoutSeconds = 20;
+};
+
+inline uid_t NobodyUid() {
+    const passwd* entry = getpwnam("nobody");
+    return entry ? entry->pw_uid : 65534;
+}
+
+inline gid_t NogroupGid() {
+    const group* entry = getgrnam("nogroup");
+    return entry ? entry->gr_gid : 65534;
+}
+
+// The child's exit status from `body`; -1 when it did not end by itself
+// (a signal, the time limit) and -2 when the set-up failed.
+inline int RunInChild(const std::function<int()>& body, const ChildSetup& setup = {}) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -2;
+    if (pid == 0) {
+        alarm(setup.timeoutSeconds);
+        if (setup.asNobody) {
+            if (setgroups(0, nullptr) != 0 || setgid(NogroupGid()) != 0 ||
+                setuid(NobodyUid()) != 0)
+                _exit(254);
+        }
+        if (setup.maxFileBytes) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*setup.maxFileBytes, *setup.maxFileBytes};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(254);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    if (!WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 254 ? -2 : WEXITSTATUS(status);
+}
