@@ -11,6 +11,7 @@
 #include "ui/applyfonts.h"
 #include "ui/criticalmessage.h"
 #include "ui/designfont.h"
+#include "ui/plaintooltip.h"
 #include "ui/programicon.h"
 #include "ui/windowplacement.h"
 
@@ -30,17 +31,6 @@ constexpr int kFlagGap = 6;
 
 QString text(const char* key, const QString& defaultText) {
     return GetText(QLatin1String(key), defaultText);
-}
-
-// These tips come from language files and are text, shown on one line. Qt
-// takes a tip that looks like markup for markup: only such a tip is escaped,
-// on one line too. A screen reader reads the description, always plain text.
-void setPlainToolTip(QWidget* control, const QString& tip) {
-    control->setToolTip(Qt::mightBeRichText(tip)
-                            ? QStringLiteral("<p style=\"white-space:pre\">%1</p>")
-                                  .arg(tip.toHtmlEscaped())
-                            : tip);
-    control->setAccessibleDescription(tip);
 }
 
 } // namespace
@@ -104,13 +94,13 @@ void frmInfo::Load() {
     ui->lblLangEMail->setText(text("Public|lblEMail", QStringLiteral("E-Mail:")));
     ui->lblLangWebsite->setCaption(text("Language|AuthorWWW", ui->lblWebsite->text()));
     ui->lblLangMail->setCaption(text("Language|AuthorEMail", ui->lblMail->text()));
-    setPlainToolTip(ui->lblWebsite,
+    SetPlainToolTip(ui->lblWebsite,
                     text("Info|ttVisitAuthor", QStringLiteral("Homepage des Autors besuchen")));
-    setPlainToolTip(ui->lblMail,
+    SetPlainToolTip(ui->lblMail,
                     text("Info|ttMailAuthor", QStringLiteral("E-Mail an den Autor senden")));
-    setPlainToolTip(ui->lblLangWebsite, text("Info|ttVisitTranslator",
+    SetPlainToolTip(ui->lblLangWebsite, text("Info|ttVisitTranslator",
                                              QStringLiteral("Homepage des Übersetzers besuchen")));
-    setPlainToolTip(ui->lblLangMail, text("Info|ttMailTranslator",
+    SetPlainToolTip(ui->lblLangMail, text("Info|ttMailTranslator",
                                           QStringLiteral("E-Mail an den Übersetzer schreiben")));
 
     loadFlag();

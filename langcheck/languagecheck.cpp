@@ -37,13 +37,16 @@ struct Entries {
 
 Entries readEntries(const QString& path) {
     Entries entries;
-    entries.read = ReadLanguageFile(path, [&entries](const QString& key, const QString& value) {
-        if (!entries.values.contains(key)) {
-            entries.keys.append(key);
-            entries.values.insert(key, value);
-        }
-        return true;
-    });
+    QByteArray bytes;
+    entries.read = ReadLanguageBytes(path, &bytes);
+    ForEachLanguageEntry(DecodeLanguageBytes(bytes),
+                         [&entries](const QString& key, const QString& value) {
+                             if (!entries.values.contains(key)) {
+                                 entries.keys.append(key);
+                                 entries.values.insert(key, value);
+                             }
+                             return true;
+                         });
     return entries;
 }
 

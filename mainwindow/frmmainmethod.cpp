@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
+#include "ui/plaintooltip.h"
 
 #include <QActionGroup>
 #include <QtConcurrent/QtConcurrentRun>
@@ -57,10 +58,11 @@ void frmMain::ApplyMethodTexts() {
 
     const bool userSalt = method == HashMethod::DES;
     ui->txtSalt->setEnabled(userSalt);
-    ui->txtSalt->setToolTip(
-        userSalt ? QString()
-                 : text("Main|ttSaltRandom",
-                        "Dieses Verfahren wählt selbst ein zufälliges Salt voller Länge."));
+    SetPlainToolTip(ui->txtSalt,
+                    userSalt ? QString()
+                             : text("Main|ttSaltRandom",
+                                    "Dieses Verfahren wählt selbst ein zufälliges Salt voller "
+                                    "Länge."));
     showNotes(shownNotes, shownNotesMethod);
 }
 
@@ -138,6 +140,6 @@ void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
         lines << text("Main|noteSaltReplaced", "Salt-Zeichen zufällig ersetzt.");
     const QString note = lines.join(QLatin1Char(' '));
     ui->lblNote->setText(note);
-    ui->lblNote->setToolTip(note);
+    SetPlainToolTip(ui->lblNote, note);
     ui->lblNote->setVisible(!note.isEmpty());
 }

@@ -3,6 +3,7 @@
 // so a language file can neither show a local picture nor plant a link.
 
 #include "about/frminfo.h"
+#include "check/frmcheck.h"
 #include "core/language.h"
 #include "core/programstate.h"
 #include "mainwindow/frmmain.h"
@@ -11,9 +12,12 @@
 #include "support/modal.h"
 #include "support/recordingopener.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -26,14 +30,32 @@ QString markupFor(const QString& key) {
         .arg(key);
 }
 
-const QStringList kKeys = {
-    "Main|lblPassword",      "Main|lblSalt",          "Main|lblEncrypted",
-    "Main|chkHidePwd",       "Settings|chkStyleXP",   "Info|Description",
-    "Info|lblRights",        "Public|lblWebsite",     "Public|lblEMail",
-    "Info|lblAuthor",        "Language|Language",     "Language|Author",
-    "Info|ttVisitAuthor",    "Info|ttMailAuthor",     "Info|ttVisitTranslator",
-    "Info|ttMailTranslator", "Info|msgNoStdBrowserTitle", "Info|msgNoStdBrowserText",
-    "Info|msgNoStdMailTitle", "Info|msgNoStdMailText", "Language|AuthorWWW"};
+const QStringList kKeys = {"Main|lblPassword",
+                           "Main|lblSalt",
+                           "Main|lblEncrypted",
+                           "Main|chkHidePwd",
+                           "Settings|chkStyleXP",
+                           "Info|Description",
+                           "Info|lblRights",
+                           "Public|lblWebsite",
+                           "Public|lblEMail",
+                           "Info|lblAuthor",
+                           "Language|Language",
+                           "Language|Author",
+                           "Info|ttVisitAuthor",
+                           "Info|ttMailAuthor",
+                           "Info|ttVisitTranslator",
+                           "Info|ttMailTranslator",
+                           "Info|msgNoStdBrowserTitle",
+                           "Info|msgNoStdBrowserText",
+                           "Info|msgNoStdMailTitle",
+                           "Info|msgNoStdMailText",
+                           "Language|AuthorWWW",
+                           "Main|ttSaltRandom",
+                           "Main|noteSaltReplaced",
+                           "Check|lblHash",
+                           "Check|lblPassword",
+                           "Check|msgEmpty"};
 
 // A tool tip as the user reads it: Qt shows it as rich text when it looks
 // like markup.
@@ -79,6 +101,31 @@ private slots:
         verifyPlainLabels(&window);
         QCOMPARE(FindControl<QLabel>(&window, "lblPassword")->text(),
                  markupFor("Main|lblPassword"));
+    }
+
+    // The salt box's tip for methods that draw their own salt, and the note
+    // on a replaced salt character with its tip.
+    void mainWindowToolTipsAndNote() {
+        frmMain window;
+        FindControl<QAction>(&window, "mnuMethod2")->trigger(); // bcrypt
+        QCOMPARE(shownTip(FindControl<QWidget>(&window, "txtSalt")),
+                 markupFor("Main|ttSaltRandom"));
+        FindControl<QAction>(&window, "mnuMethod0")->trigger(); // DES
+        FindControl<QLineEdit>(&window, "txtPassword")->setText(QStringLiteral("geheim"));
+        FindControl<QLineEdit>(&window, "txtSalt")->setText(QStringLiteral("-a"));
+        AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR); // where the hash library is
+        FindControl<QPushButton>(&window, "cmdEncrypt")->click();
+        auto* note = FindControl<QLabel>(&window, "lblNote");
+        QCOMPARE(note->text(), markupFor("Main|noteSaltReplaced"));
+        QCOMPARE(note->textFormat(), Qt::PlainText);
+        QCOMPARE(shownTip(note), markupFor("Main|noteSaltReplaced"));
+        SetProgramPaths(program.filePath(QStringLiteral("pwforge")));
+    }
+
+    void checkDialogLabels() {
+        frmCheck dialog{HashExports{}};
+        verifyPlainLabels(&dialog);
+        QCOMPARE(FindControl<QLabel>(&dialog, "lblHash")->text(), markupFor("Check|lblHash"));
     }
 
     void settingsDialogLabels() {
