@@ -2,7 +2,9 @@
 
 #include "programstate.h"
 
+#include "platform/filenamebytes.h"
 #include "platform/privateprofile.h"
+#include "platform/regularfile.h"
 #include "platform/wholefile.h"
 
 #include <QDir>
@@ -21,9 +23,9 @@ constexpr int kReceiveBufferSize = 10240;
 // may still be rewritten in place.
 bool userCanWrite(const QString& file) {
     const QFileInfo entry(file);
-    if (::access(QFile::encodeName(entry.absolutePath()).constData(), W_OK | X_OK) == 0)
+    if (::access(EncodeFileNameBytes(entry.absolutePath()).constData(), W_OK | X_OK) == 0)
         return true;
-    return entry.isFile() && ::access(QFile::encodeName(file).constData(), W_OK) == 0;
+    return IsRegularFile(file) && ::access(EncodeFileNameBytes(file).constData(), W_OK) == 0;
 }
 
 bool startUserFile(const QString& userFile) {
@@ -31,8 +33,8 @@ bool startUserFile(const QString& userFile) {
         return false;
     if (!FileExists(IniFile))
         return true; // the first write creates it
-    QFile defaults(IniFile);
-    if (!defaults.open(QIODevice::ReadOnly))
+    QFile defaults;
+    if (!OpenRegularFile(IniFile, defaults))
         return true; // nothing to copy from; start empty
     return WriteWholeFile(userFile, defaults.readAll());
 }
