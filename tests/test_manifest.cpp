@@ -1,6 +1,7 @@
 #include "core/manifest.h"
 #include "core/programstate.h"
 #include "core/startup.h"
+#include "support/childprocess.h"
 #include "ui/programstyle.h"
 #include "ui/visualstyle.h"
 
@@ -115,14 +116,23 @@ private slots:
         QFETCH(Fixture, fixture);
         QFETCH(bool, written);
         QFETCH(QByteArray, contentAfter);
-        if (fixture == Fixture::ReadOnlyProgramFolder && geteuid() == 0)
-            QSKIP("the superuser writes into read-only folders");
         QTemporaryDir folder;
         useFolder(folder);
         QVERIFY(Prepare(folder, fixture));
         const QStringList before = Entries(folder);
 
-        QCOMPARE(WriteManifest(), written);
+        // The superuser writes into read-only folders: that case runs as the
+        // user nobody, who may look into the folder but not write there.
+        if (fixture == Fixture::ReadOnlyProgramFolder && geteuid() == 0) {
+            QVERIFY(QFile::setPermissions(folder.path(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther));
+            const int wrote =
+                RunInChild([] { return WriteManifest() ? 1 : 0; }, {std::nullopt, true});
+            QCOMPARE(wrote, written ? 1 : 0);
+        } else {
+            QCOMPARE(WriteManifest(), written);
+        }
         QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
         QCOMPARE(ContentAt(ManifestPath()), contentAfter);

@@ -1,5 +1,6 @@
 #include "platform/registrystore.h"
 #include "settings/clsregistry.h"
+#include "support/childprocess.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -300,12 +301,21 @@ private slots:
         QVERIFY(QDir(userFile()).isEmpty());
     }
 
+    // Root reads any file, so the write is tried as the user nobody, who may
+    // enter the store folder but not read the file.
     void unreadableStoreFileIsLeftAlone() {
         writeFile(userFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n");
         QFile::setPermissions(userFile(), QFileDevice::Permissions());
-        if (QFile(userFile()).open(QIODevice::ReadOnly))
-            QSKIP("running with rights that ignore file permissions");
-        QCOMPARE(setValue(Root::CurrentUser, "A", "V", stringValue("v")), kAccessDenied);
+        QVERIFY(QFile::setPermissions(storeDir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadOther |
+                                                           QFile::ExeOther));
+        const int status = RunInChild(
+            [this] {
+                return setValue(Root::CurrentUser, "A", "V", stringValue("v")) == kAccessDenied ? 0
+                                                                                                : 1;
+            },
+            {std::nullopt, geteuid() == 0});
+        QCOMPARE(status, 0);
         QFile::setPermissions(userFile(), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(readFile(userFile()), QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n"));
     }
