@@ -6,6 +6,7 @@
 #include "core/language.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
+#include "ui/programstyle.h"
 #include "ui/windowplacement.h"
 
 #include <string.h>
@@ -56,6 +57,7 @@ bool isWeak(int method) {
 frmCheck::frmCheck(const HashExports& exports, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmCheck>()), exports_(exports) {
     ui->setupUi(this);
+    ShowStarsIn(ui->txtCheckPassword);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
@@ -99,12 +101,12 @@ QString frmCheck::verdictFor(const QString& pasted) {
     if (method == PWFORGE_UNKNOWN) {
         const bool otherScheme = !HasKnownHashPrefix(line.hash) &&
                                  (line.hash.startsWith('$') || line.hash.startsWith('{'));
-        lines << (otherScheme ? text("Check|msgUnknown", "Unbekanntes Hash-Verfahren.") : malformed);
+        lines << (otherScheme ? text("Check|msgUnknown", "Unbekanntes Hash-Verfahren.")
+                              : malformed);
         return lines.join(QLatin1Char('\n'));
     }
 
-    const int verdict =
-        VerifyPassword(exports_, ui->txtCheckPassword->text().toUtf8(), line.hash);
+    const int verdict = VerifyPassword(exports_, ui->txtCheckPassword->text().toUtf8(), line.hash);
     if (verdict < 0) {
         lines << malformed;
         return lines.join(QLatin1Char('\n'));

@@ -12,6 +12,7 @@
 #include "ui/criticalmessage.h"
 #include "ui/designfont.h"
 #include "ui/programicon.h"
+#include "ui/programstyle.h"
 #include "ui/windowplacement.h"
 #include "wholetextbox.h"
 
@@ -22,9 +23,6 @@ namespace {
 
 // The pwforge entry point reads no more than this many password bytes.
 constexpr int kDesSignificantBytes = 8;
-
-// The style's own mask character would be a bullet; this window shows stars.
-const QString kStarMask = QStringLiteral("lineedit-password-character: 42");
 
 // 1 for a stored value starting with a non-zero digit, 0 for "0"; anything
 // else leaves `current` as it is.
@@ -73,7 +71,7 @@ void frmMain::setDesignLook() {
     bold.setBold(true);
     ui->txtEncrypted->setFont(bold);
 
-    ui->txtPassword->setStyleSheet(kStarMask);
+    ShowStarsIn(ui->txtPassword);
 
     // A window of fixed size offers no maximize button to the window manager.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -69,6 +70,18 @@ private slots:
         auto* overflow = window.menuBar()->findChild<QToolButton*>();
         QVERIFY(overflow);
         QVERIFY(!overflow->icon().isNull());
+    }
+
+    // Under the program style the password box shows stars through the
+    // style's hint; a style sheet, the fallback, would slow the first window.
+    void passwordStarsWithoutStyleSheet() {
+        frmMain window;
+        auto* password = window.findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        QVERIFY(password);
+        password->setEchoMode(QLineEdit::Password);
+        password->setText(QStringLiteral("abc"));
+        QCOMPARE(password->displayText(), QStringLiteral("***"));
+        QVERIFY(password->styleSheet().isEmpty());
     }
 
     void programIconHasBothSizes() {

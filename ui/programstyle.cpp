@@ -22,6 +22,18 @@ QIcon iconFromFiles(const QString& baseName, std::initializer_list<int> sizes) {
 
 ProgramStyle::ProgramStyle(const QString& baseStyleName) : QProxyStyle(baseStyleName) {}
 
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+    if (hint == SH_LineEdit_PasswordCharacter)
+        return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void ShowStarsIn(QWidget* box) {
+    if (!dynamic_cast<const ProgramStyle*>(box->style()))
+        box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+}
+
 QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                  const QWidget* widget) const {
     // Qt's own rule for the direction: the option's, else the application's.
