@@ -84,8 +84,8 @@ private slots:
         QVERIFY(password->styleSheet().isEmpty());
     }
 
-    void programIconHasBothSizes() {
-        QCOMPARE(ProgramIcon().availableSizes(), (QList<QSize>{{32, 32}, {256, 256}}));
+    void programIconHasItsWindowSizes() {
+        QCOMPARE(ProgramIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
     }
 
     // The style's own icons are Qt's: the same sizes as the base style gives.

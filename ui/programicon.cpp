@@ -4,7 +4,7 @@
 
 QIcon ProgramIcon() {
     QIcon icon;
-    icon.addPixmap(ReadPng(QStringLiteral(":/icons/pwforge-32.png")));
-    icon.addPixmap(ReadPng(QStringLiteral(":/icons/pwforge-256.png")));
+    for (const char* size : {"16", "32", "48"})
+        icon.addPixmap(ReadPng(QStringLiteral(":/icons/pwforge-%1.png").arg(QLatin1String(size))));
     return icon;
 }
