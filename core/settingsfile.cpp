@@ -2,6 +2,7 @@
 
 #include "programstate.h"
 
+#include "platform/filelock.h"
 #include "platform/filenamebytes.h"
 #include "platform/privateprofile.h"
 #include "platform/regularfile.h"
@@ -31,6 +32,13 @@ bool userCanWrite(const QString& file) {
 bool startUserFile(const QString& userFile) {
     if (!QDir().mkpath(QFileInfo(userFile).absolutePath()))
         return false;
+    // Two instances may start it at once: the second must not copy over what
+    // the first has already written there.
+    const FileUpdateLock lock(userFile);
+    if (!lock.isLocked())
+        return false;
+    if (FileExists(userFile))
+        return true;
     if (!FileExists(IniFile))
         return true; // the first write creates it
     QFile defaults;
