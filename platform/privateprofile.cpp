@@ -136,9 +136,15 @@ QByteArray lineEndOf(const std::vector<Line>& lines) {
 
 // A last line without a line feed (perhaps ending in a lone CR) must be ended
 // before anything is added after it, or the new line would run into it.
+// A lone CR ending the last line is its line end and gives way to the
+// file's. Where the text before it ends in CR too, that CR would then be read
+// as part of the new line end and leave the value: the lone CR stays, LF
+// follows it.
 void endLastLine(std::vector<Line>& lines, const QByteArray& lineEnd) {
-    if (!lines.empty() && !lines.back().end.endsWith('\n'))
-        lines.back().end = lineEnd;
+    if (lines.empty() || lines.back().end.endsWith('\n'))
+        return;
+    Line& last = lines.back();
+    last.end = last.text.endsWith('\r') ? QByteArrayLiteral("\r\n") : lineEnd;
 }
 
 void putValue(std::vector<Line>& lines, const QString& section, const QString& key,

@@ -140,6 +140,17 @@ private slots:
                  value.isEmpty() ? QStringLiteral("dflt") : value);
     }
 
+    // Found by fuzzing: the last line's value ends in CR and the file in one
+    // more. Adding a key after it must not take that CR from the value.
+    void valueEndingInCrAtTheEndOfTheFileKeepsIt() {
+        writeFile(ini(), "[Settings]\nA=0\r\r\r");
+        const QString before = ReadIni(ini(), "Settings", "A", "dflt");
+        QCOMPARE(before, QStringLiteral("0\r\r"));
+        QVERIFY(WriteIni(ini(), "Settings", "Language", "x"));
+        QCOMPARE(ReadIni(ini(), "Settings", "A", "dflt"), before);
+        QCOMPARE(readFile(ini()), QByteArray("[Settings]\nA=0\r\r\r\nLanguage=x\n"));
+    }
+
     void lineBreaksCannotSmuggleInKeys() {
         writeFile(ini(), "[Settings]\nUseStyleXP=1\n");
         QVERIFY(!WriteIni(ini(), "Settings", "Language", "x.lng\n[Settings]\nUseStyleXP=0"));
