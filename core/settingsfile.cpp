@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QtDebug>
 
 #include <unistd.h>
 
@@ -30,8 +31,13 @@ bool userCanWrite(const QString& file) {
 }
 
 bool startUserFile(const QString& userFile) {
-    if (!QDir().mkpath(QFileInfo(userFile).absolutePath()))
+    const QString folder = QFileInfo(userFile).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        qWarning("Cannot write the settings: the program folder is not writable and %s "
+                 "cannot be made",
+                 qUtf8Printable(folder));
         return false;
+    }
     // Two instances may start it at once: the second must not copy over what
     // the first has already written there.
     const FileUpdateLock lock(userFile);

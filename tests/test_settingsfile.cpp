@@ -1,3 +1,4 @@
+#include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "support/childprocess.h"
 #include "support/testfiles.h"
@@ -166,11 +167,39 @@ private slots:
         QCOMPARE(chmod(QFile::encodeName(locked.path()).constData(), 0755), 0);
         const QString file = locked.filePath(QStringLiteral("pwforge.ini"));
         writeFile(file, "[Settings]\nHidePassword=1\n");
-        const int status = RunInChild(
-            [file] { return WriteIni(file, "Settings", "HidePassword", "0") ? 1 : 0; },
-            ChildSetup{std::nullopt, true});
+        const int status =
+            RunInChild([file] { return WriteIni(file, "Settings", "HidePassword", "0") ? 1 : 0; },
+                       ChildSetup{std::nullopt, true});
         QCOMPARE(status, 0);
         QCOMPARE(readFile(file), QByteArray("[Settings]\nHidePassword=1\n"));
+    }
+
+    // A failed write stays silent in the window, but a person running the
+    // program from a terminal reads why on standard error.
+    void failedWritesSayWhy() {
+        QTemporaryDir locked;
+        QCOMPARE(chmod(QFile::encodeName(locked.path()).constData(), 0755), 0);
+        IniFile = locked.filePath(QStringLiteral("pwforge.ini"));
+        writeFile(IniFile, "[Settings]\nHidePassword=1\n");
+        // Where the per-user settings would go, a file stands in the way.
+        const QString blocker = locked.filePath(QStringLiteral("config"));
+        writeFile(blocker, "not a folder");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker));
+        const int status = RunInChild(
+            [blocker] {
+                static QString warnings;
+                qInstallMessageHandler(
+                    [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                        if (type == QtWarningMsg)
+                            warnings += message;
+                    });
+                const bool stored = WriteSetting(SettingKeys::HidePassword, "0");
+                return !stored && warnings.contains(blocker) ? 0 : 1;
+            },
+            ChildSetup{std::nullopt, true});
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(status, 0);
+        QCOMPARE(readFile(IniFile), QByteArray("[Settings]\nHidePassword=1\n"));
     }
 
     void folderInPlaceOfTheFileFailsQuietly() {
