@@ -59,6 +59,10 @@ QString UserSettingsFile() {
            QStringLiteral("/pwforge/pwforge.ini");
 }
 
+bool SettingsArePerUser() {
+    return !userCanWrite(IniFile);
+}
+
 QString SettingsFileForReading() {
     if (userCanWrite(IniFile))
         return IniFile;

@@ -21,6 +21,9 @@ bool WriteIni(const QString& File, const QString& Section, const QString& Key,
 // file as a copy of it: an administrator's file gives the defaults.
 QString UserSettingsFile();
 QString SettingsFileForReading();
+// True when this user cannot write the program folder's settings file, so
+// that their settings live in UserSettingsFile.
+bool SettingsArePerUser();
 // Starts the user's file when that is the one to write; empty when it cannot
 // be started (the write is then lost).
 QString SettingsFileForWriting();

@@ -7,6 +7,7 @@
 #include "wholefile.h"
 
 #include <QFile>
+#include <QtDebug>
 
 #include <optional>
 #include <vector>
@@ -207,8 +208,11 @@ bool writeString(const QString& file, const QString& section, const QString& key
         return false;
     QByteArray content;
     std::optional<std::vector<Line>> lines = readLines(file, &content);
-    if (!lines)
+    if (!lines) {
+        qWarning("Cannot write %s: it is not a regular file that can be read, or it is UTF-16",
+                 qUtf8Printable(file));
         return false;
+    }
     // A value may be a file name that is not valid UTF-8; its bytes are kept.
     putValue(*lines, section, key, key.toUtf8() + '=' + EncodeFileNameBytes(value),
              lineEndOf(*lines));

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QtDebug>
 #include <QtEndian>
 
 #include <optional>
@@ -303,17 +304,24 @@ long Store::load(Root root, Access access) {
         return kAccessDenied;
     if (!EntryExists(path_))
         return kSuccess; // nothing stored under this root yet
+    // A change that cannot be made says why on standard error; a read that
+    // finds nothing usable simply finds nothing.
+    const auto refused = [&](const char* why) {
+        if (access == Access::Update)
+            qWarning("Cannot change %s: %s", qUtf8Printable(path_), why);
+        return kAccessDenied;
+    };
     // Only a regular file: a FIFO or a device would hold the caller for ever.
     QFile file;
     if (!OpenRegularFile(path_, file))
-        return kAccessDenied;
+        return refused("it is not a regular file that can be read");
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return kAccessDenied;
+        return refused("it cannot be read to its end");
     // A UTF-16 export is left alone: UTF-8 lines added to it would make a
     // file of two encodings.
     if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF"))
-        return kAccessDenied;
+        return refused("it is UTF-16, and would become a file of two encodings");
     parse(content);
     return kSuccess;
 }

@@ -99,8 +99,13 @@ bool WriteWholeFile(const QString& path, const QByteArray& content) {
     }
     // commit() alone can report success when its last flush fails (a full
     // disk, a file size limit), so every step is checked before the rename.
+    errno = 0;
     if (file.write(content) != content.size() || !file.flush()) {
-        qWarning("Cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        // Qt may only say "unknown error" here; the system's reason is the
+        // one a person needs (a full disk, a size limit).
+        const int error = errno;
+        qWarning("Cannot write %s: %s", qUtf8Printable(path),
+                 error != 0 ? std::strerror(error) : qUtf8Printable(file.errorString()));
         file.cancelWriting();
         return false;
     }

@@ -105,8 +105,10 @@ void frmOpt::cmdOk_Click() {
     Settings.UseStyleXP = ui->chkStyleXP->isChecked();
     WriteSetting(SettingKeys::UseStyleXP, flag(Settings.UseStyleXP));
     // Styles switched on are written at the next start; switched off, the
-    // manifest goes now so that the next start is unthemed.
-    if (!Settings.UseStyleXP)
+    // manifest goes now so that the next start is unthemed. A system-wide
+    // install's manifest is not the user's to remove: their setting alone
+    // turns styles off (VisualStyleName).
+    if (!Settings.UseStyleXP && !SettingsArePerUser())
         RemoveManifest();
 
     const bool active = ui->chkIEIntActive->isChecked();

@@ -3,9 +3,11 @@
 //   settings_as_user <executable path> read
 //   settings_as_user <executable path> window   (toggles "hide password" in
 //                                                the main window and closes it)
+//   settings_as_user <executable path> style    (the widget style start-up picks)
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "mainwindow/frmmain.h"
+#include "ui/visualstyle.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,11 @@ int main(int argc, char** argv) {
     if (args[2] == QLatin1String("read")) {
         out << "HidePassword=" << ReadSetting(SettingKeys::HidePassword) << '\n'
             << "Language=" << ReadSetting(SettingKeys::Language) << '\n';
+        return 0;
+    }
+    if (args[2] == QLatin1String("style")) {
+        Settings.UseStyleXP = ReadSetting(SettingKeys::UseStyleXP) != QLatin1String("0");
+        out << "style=" << VisualStyleName() << '\n';
         return 0;
     }
     if (args[2] == QLatin1String("window")) {

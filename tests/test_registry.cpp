@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -291,6 +292,14 @@ private slots:
         Value value;
         QCOMPARE(queryValue(Root::CurrentUser, "A", "V", &value), kSuccess);
         QCOMPARE(value.data, QByteArray("v"));
+    }
+
+    // A change refused for the store file's sake says why on standard error.
+    void unusableStoreFileSaysWhy() {
+        writeFile(userFile(), QByteArray("\xFF\xFE[\0H\0", 6));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Cannot change .*UTF-16")));
+        QCOMPARE(createKey(Root::CurrentUser, "A"), kAccessDenied);
     }
 
     void folderInPlaceOfTheStoreFileIsLeftAlone() {

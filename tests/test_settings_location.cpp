@@ -14,7 +14,8 @@
 
 namespace {
 
-const QByteArray kAdminSettings = "; set by the administrator\n[Settings]\nHidePassword=0\nLanguage=Intern\n";
+const QByteArray kAdminSettings =
+    "; set by the administrator\n[Settings]\nHidePassword=0\nLanguage=Intern\n";
 
 struct Folders {
     QString program; // holds pwforge.ini (and, notionally, pwforge)
@@ -54,9 +55,10 @@ class SettingsLocationTest : public QObject {
         const QStringList arguments = {folders.program + QStringLiteral("/pwforge"),
                                        QLatin1String(action)};
         if (isRoot())
-            process.start(QStringLiteral("setpriv"),
-                          QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", helper} +
-                              arguments);
+            process.start(
+                QStringLiteral("setpriv"),
+                QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", helper} +
+                    arguments);
         else
             process.start(helper, arguments);
         if (!process.waitForFinished(20000) || process.exitCode() != 0) {
@@ -124,8 +126,9 @@ private slots:
     void ownProgramFolderKeepsSettingsThere() {
         const Folders folders = makeFolders(QStringLiteral("portable"), true);
         QCOMPARE(runAsUser(folders, "window"), QStringLiteral("shown=0\n"));
-        QCOMPARE(readFile(folders.programFile()), QByteArray("; set by the administrator\n[Settings]\n"
-                                                             "HidePassword=1\nLanguage=Intern\n"));
+        QCOMPARE(readFile(folders.programFile()),
+                 QByteArray("; set by the administrator\n[Settings]\n"
+                            "HidePassword=1\nLanguage=Intern\n"));
         QVERIFY(!QFileInfo::exists(folders.config + QStringLiteral("/pwforge")));
     }
 
@@ -140,10 +143,34 @@ private slots:
         QCOMPARE(readFile(folders.userFile()), QByteArray("[Settings]\nHidePassword=0\n"));
     }
 
+    // The administrator's manifest gives an installed program its themed
+    // look; a user who switches styles off in their own file gets the
+    // classic one. Where the program folder is the user's, the manifest
+    // alone decides, as ever.
+    void userTurnsOffStylesOfAnInstalledProgram() {
+        const Folders installed = makeFolders(QStringLiteral("styled"), false);
+        QVERIFY(::chmod(QFile::encodeName(installed.program).constData(), 0755) == 0);
+        writeFile(installed.program + QStringLiteral("/pwforge.exe.manifest"), "manifest\r\n");
+        QVERIFY(::chmod(QFile::encodeName(installed.program).constData(), 0555) == 0);
+        QCOMPARE(runAsUser(installed, "style"), QStringLiteral("style=Fusion\n"));
+        QVERIFY(QDir().mkpath(installed.config + QStringLiteral("/pwforge")));
+        writeFile(installed.userFile(), "[Settings]\nUseStyleXP=0\n");
+        handOver(installed.config + QStringLiteral("/pwforge"));
+        handOver(installed.userFile());
+        QCOMPARE(runAsUser(installed, "style"), QStringLiteral("style=Windows\n"));
+
+        const Folders portable = makeFolders(QStringLiteral("styledportable"), true);
+        writeFile(portable.program + QStringLiteral("/pwforge.exe.manifest"), "manifest\r\n");
+        writeFile(portable.programFile(), "[Settings]\nUseStyleXP=0\n");
+        QCOMPARE(runAsUser(portable, "style"), QStringLiteral("style=Fusion\n"));
+    }
+
     void cleanupTestCase() {
         // Let the scratch folder go again.
-        for (const char* name : {"installed", "portable", "bare"})
-            ::chmod(QFile::encodeName(scratch.filePath(QLatin1String(name) + "/lib/pwforge")).constData(), 0755);
+        for (const char* name : {"installed", "portable", "bare", "styled", "styledportable"})
+            ::chmod(QFile::encodeName(scratch.filePath(QLatin1String(name) + "/lib/pwforge"))
+                        .constData(),
+                    0755);
     }
 };
 

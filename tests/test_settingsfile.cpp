@@ -4,6 +4,7 @@
 #include "support/testfiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,14 @@ private slots:
         qunsetenv("XDG_CONFIG_HOME");
         QCOMPARE(status, 0);
         QCOMPARE(readFile(IniFile), QByteArray("[Settings]\nHidePassword=1\n"));
+    }
+
+    // A FIFO or a UTF-16 file is left alone, and the terminal hears why.
+    void unusableFileSaysWhy() {
+        QVERIFY(::mkfifo(QFile::encodeName(ini()).constData(), 0600) == 0);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Cannot write .*not a regular")));
+        QVERIFY(!WriteIni(ini(), "Settings", "Language", "x"));
     }
 
     void folderInPlaceOfTheFileFailsQuietly() {
