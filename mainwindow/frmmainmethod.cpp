@@ -7,6 +7,7 @@
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
+#include "ui/fittingtext.h"
 #include "ui/plaintooltip.h"
 
 #include <QActionGroup>
@@ -130,8 +131,7 @@ void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
     shownNotesMethod = forMethod;
     QStringList lines;
     if (notes.characterSplit)
-        lines << text("Main|noteDesSplit",
-                      "Nur die ersten 8 Bytes zählen; ein Zeichen wurde geteilt.");
+        lines << text("Main|noteDesSplit", "Nur 8 Bytes zählen; ein Zeichen wurde geteilt.");
     else if (notes.passwordCut && forMethod == HashMethod::DES)
         lines << text("Main|noteDesLength", "Nur die ersten 8 Bytes zählen.");
     else if (notes.passwordCut)
@@ -139,7 +139,7 @@ void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
     if (notes.saltReplaced)
         lines << text("Main|noteSaltReplaced", "Salt-Zeichen zufällig ersetzt.");
     const QString note = lines.join(QLatin1Char(' '));
-    ui->lblNote->setText(note);
+    ui->lblNote->setText(TextFittingLines(ui->lblNote, note, 2));
     SetPlainToolTip(ui->lblNote, note);
     ui->lblNote->setVisible(!note.isEmpty());
 }

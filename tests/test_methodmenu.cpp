@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -105,7 +106,8 @@ private slots:
         QTest::newRow("quoted") << QByteArray("[Settings]\nHashMethod=\"SHA512\"\n") << 4;
         for (int i = 0; i < 6; ++i)
             QTest::newRow(kSettingValues[i])
-                << QByteArray("[Settings]\nHashMethod=") + kSettingValues[i] + "\n" << i;
+                << QByteArray("[Settings]\nHashMethod=") + kSettingValues[i] + "\n"
+                << i;
     }
     void storedValueChoosesMethod() {
         QFETCH(QByteArray, settings);
@@ -127,9 +129,10 @@ private slots:
                      QString::fromLatin1(kSettingValues[i]));
             QCOMPARE(salt->isEnabled(), i == 0);
             QCOMPARE(salt->toolTip(),
-                     i == 0 ? QString()
-                            : QStringLiteral(
-                                  "Dieses Verfahren wählt selbst ein zufälliges Salt voller Länge."));
+                     i == 0
+                         ? QString()
+                         : QStringLiteral(
+                               "Dieses Verfahren wählt selbst ein zufälliges Salt voller Länge."));
         }
         methodItem(3)->trigger();
         window.reset(); // a new window reads what the old one wrote
@@ -146,20 +149,20 @@ private slots:
         QTest::newRow("DES") << 0 << QByteArray() << "" << 13;
         QTest::newRow("APR1") << 1 << QByteArray() << "$apr1$" << 37;
         QTest::newRow("bcrypt default cost 10") << 2 << QByteArray() << "$2y$10$" << 60;
-        QTest::newRow("bcrypt cost from settings") << 2 << QByteArray("BcryptCost=5") << "$2y$05$"
-                                                   << 60;
-        QTest::newRow("bcrypt cost clamped up") << 2 << QByteArray("BcryptCost=0") << "$2y$04$"
-                                                << 60;
-        QTest::newRow("bcrypt cost not a number") << 2 << QByteArray("BcryptCost=high")
-                                                  << "$2y$10$" << 60;
+        QTest::newRow("bcrypt cost from settings")
+            << 2 << QByteArray("BcryptCost=5") << "$2y$05$" << 60;
+        QTest::newRow("bcrypt cost clamped up")
+            << 2 << QByteArray("BcryptCost=0") << "$2y$04$" << 60;
+        QTest::newRow("bcrypt cost not a number")
+            << 2 << QByteArray("BcryptCost=high") << "$2y$10$" << 60;
         QTest::newRow("SHA-256 default rounds") << 3 << QByteArray() << "$5$" << 63;
         QTest::newRow("SHA-256 rounds from settings")
             << 3 << QByteArray("ShaRounds=6000") << "$5$rounds=6000$" << 75;
         QTest::newRow("SHA-512 rounds clamped up")
             << 4 << QByteArray("ShaRounds=10") << "$6$rounds=1000$" << 118;
         QTest::newRow("yescrypt") << 5 << QByteArray() << "$y$" << -1;
-        QTest::newRow("yescrypt cost from settings") << 5 << QByteArray("YescryptCost=1") << "$y$"
-                                                     << -1;
+        QTest::newRow("yescrypt cost from settings")
+            << 5 << QByteArray("YescryptCost=1") << "$y$" << -1;
     }
     void eachMethodMakesItsForm() {
         QFETCH(int, method);
@@ -274,25 +277,39 @@ private slots:
         QTest::addColumn<QString>("salt");
         QTest::addColumn<QString>("note");
         const QString des8 = QStringLiteral("Nur die ersten 8 Bytes zählen.");
-        const QString split = QStringLiteral("Nur die ersten 8 Bytes zählen; ein Zeichen wurde geteilt.");
+        const QString split = QStringLiteral("Nur 8 Bytes zählen; ein Zeichen wurde geteilt.");
         const QString salt = QStringLiteral("Salt-Zeichen zufällig ersetzt.");
         const QByteArray bcrypt("HashMethod=BCRYPT\nBcryptCost=4");
-        QTest::newRow("DES, 8 bytes") << QByteArray() << "12345678" << "ab" << "";
-        QTest::newRow("DES, 9 bytes") << QByteArray() << "123456789" << "ab" << des8;
-        QTest::newRow("DES, cut inside ä") << QByteArray() << "1234567ä" << "ab" << split;
-        QTest::newRow("DES, cut before ä") << QByteArray() << "12345678ä" << "ab" << des8;
-        QTest::newRow("DES, cut inside emoji") << QByteArray() << "123456🔑" << "ab" << split;
-        QTest::newRow("DES, salt drawn for missing") << QByteArray() << "pw" << "a" << "";
-        QTest::newRow("DES, salt with spaces") << QByteArray() << "pw" << " a" << "";
-        QTest::newRow("DES, foreign salt") << QByteArray() << "pw" << "a-" << salt;
-        QTest::newRow("DES, hash sign") << QByteArray() << "pw" << "#1" << salt;
-        QTest::newRow("DES, long and foreign salt")
-            << QByteArray() << "123456789" << "ä" << des8 + " " + salt;
-        QTest::newRow("bcrypt, 72 bytes") << bcrypt << QString(72, 'x') << "" << "";
-        QTest::newRow("bcrypt, 73 bytes")
-            << bcrypt << QString(73, 'x') << "" << "Nur die ersten 72 Bytes zählen.";
-        QTest::newRow("SHA-512, 300 bytes") << QByteArray("HashMethod=SHA512") << QString(300, 'x')
-                                            << "" << "";
+        QTest::newRow("DES, 8 bytes") << QByteArray() << "12345678"
+                                      << "ab"
+                                      << "";
+        QTest::newRow("DES, 9 bytes") << QByteArray() << "123456789"
+                                      << "ab" << des8;
+        QTest::newRow("DES, cut inside ä") << QByteArray() << "1234567ä"
+                                           << "ab" << split;
+        QTest::newRow("DES, cut before ä") << QByteArray() << "12345678ä"
+                                           << "ab" << des8;
+        QTest::newRow("DES, cut inside emoji") << QByteArray() << "123456🔑"
+                                               << "ab" << split;
+        QTest::newRow("DES, salt drawn for missing") << QByteArray() << "pw"
+                                                     << "a"
+                                                     << "";
+        QTest::newRow("DES, salt with spaces") << QByteArray() << "pw"
+                                               << " a"
+                                               << "";
+        QTest::newRow("DES, foreign salt") << QByteArray() << "pw"
+                                           << "a-" << salt;
+        QTest::newRow("DES, hash sign") << QByteArray() << "pw"
+                                        << "#1" << salt;
+        QTest::newRow("DES, long and foreign salt") << QByteArray() << "123456789"
+                                                    << "ä" << des8 + " " + salt;
+        QTest::newRow("bcrypt, 72 bytes") << bcrypt << QString(72, 'x') << ""
+                                          << "";
+        QTest::newRow("bcrypt, 73 bytes") << bcrypt << QString(73, 'x') << ""
+                                          << "Nur die ersten 72 Bytes zählen.";
+        QTest::newRow("SHA-512, 300 bytes")
+            << QByteArray("HashMethod=SHA512") << QString(300, 'x') << ""
+            << "";
     }
     void notesOnTheInput() {
         QFETCH(QByteArray, settings);
@@ -308,7 +325,15 @@ private slots:
 
         hashFor(QStringLiteral("123456789"), QStringLiteral("-x")); // a note to replace
         QVERIFY(!hashFor(password, salt).isEmpty());
-        QCOMPARE(lblNote->text(), note);
+        // The whole note is the tip; the label shows as much as two lines hold.
+        QCOMPARE(lblNote->accessibleDescription(), note);
+        const QString shown = lblNote->text();
+        QVERIFY2(shown == note ||
+                     (shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1))),
+                 qPrintable(shown));
+        const QFontMetrics metrics(lblNote->font());
+        const QRect needed = metrics.boundingRect(QRect(0, 0, 148, 1000), Qt::TextWordWrap, shown);
+        QVERIFY2(needed.height() <= 2 * metrics.lineSpacing(), qPrintable(shown));
         QCOMPARE(lblNote->isVisible(), !note.isEmpty());
     }
 
@@ -321,7 +346,8 @@ private slots:
                 english = item;
         QVERIFY(english);
         english->trigger();
-        QCOMPARE(control<QLabel>("lblNote")->text(), QStringLiteral("Only the first 8 bytes count."));
+        QCOMPARE(control<QLabel>("lblNote")->text(),
+                 QStringLiteral("Only the first 8 bytes count."));
         QCOMPARE(methodItem(2)->text(), QStringLiteral("&bcrypt ($2y$)"));
         QCOMPARE(control<QAction>("mnuExtrasCheck")->text(),
                  QStringLiteral("&Check a password..."));

@@ -116,7 +116,9 @@ private slots:
         AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR); // where the hash library is
         FindControl<QPushButton>(&window, "cmdEncrypt")->click();
         auto* note = FindControl<QLabel>(&window, "lblNote");
-        QCOMPARE(note->text(), markupFor("Main|noteSaltReplaced"));
+        // Too long for the label's two lines: it shows the start, as text.
+        QVERIFY(note->text().endsWith(QChar(0x2026)));
+        QVERIFY(markupFor("Main|noteSaltReplaced").startsWith(note->text().chopped(1)));
         QCOMPARE(note->textFormat(), Qt::PlainText);
         QCOMPARE(shownTip(note), markupFor("Main|noteSaltReplaced"));
         SetProgramPaths(program.filePath(QStringLiteral("pwforge")));
