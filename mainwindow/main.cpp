@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
 
 // Start-up: settle the program folder, settings, styles and language, then
 // show the main window; the program lives as long as it does.
@@ -51,7 +53,16 @@ static int Main(int argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, closeWindow);
 
     window.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // A hash still running cannot be stopped, and nothing waits for its
+    // result any more: the window has closed and saved its settings. The
+    // application would wait for it on its way out (bcrypt at its highest
+    // cost takes days) and leave an invisible process behind.
+    if (QThreadPool::globalInstance()->activeThreadCount() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 int main(int argc, char** argv) {
