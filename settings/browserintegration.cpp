@@ -60,6 +60,14 @@ BrowserEntry UpdateBrowserIntegration(bool Active, const QString& Location, bool
     }
 
     const QString key = kExtensionsKey + guid;
+    const auto takeBack = [&] {
+        registry.DeleteKey(Location, key);
+        // With nothing left to remove, the GUID goes as it goes when the
+        // entry is switched off.
+        if (registry.KeyIsMissing(Location, key))
+            WriteSetting(SettingKeys::IEIntGUID, QString());
+        return notWritten;
+    };
     const QString executable = programExecutable();
     const QString icon = executable + QStringLiteral(",1");
     const std::pair<QString, QString> values[] = {
@@ -73,17 +81,14 @@ BrowserEntry UpdateBrowserIntegration(bool Active, const QString& Location, bool
     };
     for (const auto& [name, data] : values) {
         // Once one value is refused, the others would only repeat the reason.
-        if (!registry.SetValue(Location, key, name, data, kString)) {
-            registry.DeleteKey(Location, key);
-            return notWritten;
-        }
+        if (!registry.SetValue(Location, key, name, data, kString))
+            return takeBack();
     }
 
     if (!ShowMenu) {
         registry.DeleteValue(Location, key, kMenuText);
     } else if (!registry.SetValue(Location, key, kMenuText, ProductInfo::name(), kString)) {
-        registry.DeleteKey(Location, key);
-        return notWritten;
+        return takeBack();
     }
     return BrowserEntry::Done;
 }

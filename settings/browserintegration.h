@@ -19,6 +19,7 @@ enum class BrowserEntry {
 // ("CU" or "LM") when `Active`, keeping its GUID. A stored GUID that is not
 // well formed is never used as a key name; the entry then gets a new one.
 // A write that fails stops the update and takes back what it wrote, so that
-// no half entry stays; the GUID stays on record in case that fails too.
+// no half entry stays; the GUID stays on record only while something of the
+// entry may still be there to remove.
 BrowserEntry UpdateBrowserIntegration(bool Active, const QString& Location, bool ShowButton,
                                       bool ShowMenu);

@@ -278,9 +278,9 @@ private slots:
     }
 
     // A write that fails half-way (here the last value finds the disk full)
-    // takes back what it wrote: the browser would show a broken entry. The
-    // GUID stays on record, so that a later OK can still remove what the
-    // take-back could not.
+    // takes back what it wrote: the browser would show a broken entry. With
+    // nothing left, the GUID goes too (it stays while something may be left,
+    // see storeThatCannotBeWrittenLeavesNoEntry).
     void halfWrittenEntryIsTakenBack() {
         UpdateBrowserIntegration(true, "CU", true, true);
         const QString guid = storedGuid();
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(status, int(BrowserEntry::NotWritten));
         QVERIFY(!keyExists(Root::CurrentUser, kExtensions + guid));
         QVERIFY(keyExists(Root::CurrentUser, kExtensions));
-        QCOMPARE(storedGuid(), guid);
+        QCOMPARE(storedGuid(), QString());
     }
 };
 

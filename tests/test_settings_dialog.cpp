@@ -448,6 +448,8 @@ private slots:
         QCOMPARE(ReadIni(ini, "Settings", "IEIntActive", "<none>"),
                  message.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(ReadIni(ini, "Settings", "IEIntLocation", "<none>"), location);
+        QCOMPARE(GuidText::isWellFormed(ReadIni(ini, "Settings", "IEIntGUID", "")),
+                 message.isEmpty());
         const QString storeFile = registry + (location == "LM" ? "/HKEY_LOCAL_MACHINE.reg"
                                                                : "/HKEY_CURRENT_USER.reg");
         if (message.isEmpty()) {
@@ -493,6 +495,7 @@ private slots:
         QCOMPARE(catcher.message.textFormat, Qt::PlainText);
         QCOMPARE(setting("IEIntActive"), QStringLiteral("0"));
         QCOMPARE(setting("IEIntLocation"), option == 0 ? QStringLiteral("CU") : QStringLiteral("LM"));
+        QCOMPARE(ReadIni(IniFile, "Settings", "IEIntGUID", ""), QString()); // no GUID on record
         QFile::remove(dir.filePath("file"));
     }
 
