@@ -112,7 +112,8 @@ private slots:
         for (const bool exists : {true, false}) {
             const char* suffix = exists ? "" : ", no file yet";
             QTest::addRow("FIFO%s", suffix) << "fifo" << exists << false << QByteArray("a FIFO");
-            QTest::addRow("folder%s", suffix) << "folder" << exists << false << QByteArray("a folder");
+            QTest::addRow("folder%s", suffix)
+                << "folder" << exists << false << QByteArray("a folder");
             QTest::addRow("dangling link%s", suffix)
                 << "dangling link" << exists << false << QByteArray("a symbolic link");
             QTest::addRow("link to a file%s", suffix)
@@ -177,13 +178,13 @@ private slots:
         } else {
             QVERIFY(isSymlink(lock));
         }
-        QCOMPARE(readFile(target),
-                 lockKind == QLatin1String("link to a file") ? QByteArray("not a lock")
-                                                             : QByteArray("<missing>"));
-        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                QDir::Hidden | QDir::System),
-                 lockKind == QLatin1String("link to a file") ? QStringList{"target"}
-                                                             : QStringList());
+        QCOMPARE(readFile(target), lockKind == QLatin1String("link to a file")
+                                       ? QByteArray("not a lock")
+                                       : QByteArray("<missing>"));
+        QCOMPARE(
+            QDir(outside.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            lockKind == QLatin1String("link to a file") ? QStringList{"target"} : QStringList());
     }
 
     // A lock file a crashed instance left behind holds nothing: the write goes
@@ -191,8 +192,9 @@ private slots:
     void leftoverLockFileIsTakenOver() {
         writeFile(ini(), "[Settings]\nA=1\n");
         writeFile(ini() + QStringLiteral(".lock"), "12345\nsomewhere\n");
-        const ChildResult result =
-            runWrite(warningsPath(), [&] { return PrivateProfile::writeString(ini(), "Settings", "B", "2"); });
+        const ChildResult result = runWrite(warningsPath(), [&] {
+            return PrivateProfile::writeString(ini(), "Settings", "B", "2");
+        });
         QCOMPARE(result.status, 0);
         QCOMPARE(result.warnings, QByteArray());
         QCOMPARE(readFile(ini()), QByteArray("[Settings]\nA=1\nB=2\n"));
@@ -216,8 +218,8 @@ private slots:
         const QString file = ini();
         const ChildSetup asNobody{std::nullopt, true, 10};
         const auto tryLock = [&] {
-            return runWrite(warningsPath(), [file] { return FileUpdateLock(file).isLocked(); },
-                            asNobody);
+            return runWrite(
+                warningsPath(), [file] { return FileUpdateLock(file).isLocked(); }, asNobody);
         };
         {
             const mode_t before = ::umask(mask);

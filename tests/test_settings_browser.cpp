@@ -287,9 +287,9 @@ private slots:
         const qint64 fullSize = QFileInfo(storeFile(Root::CurrentUser)).size();
         QCOMPARE(deleteKey(Root::CurrentUser, kExtensions + guid), kSuccess);
 
-        const int status = RunInChild(
-            [] { return int(UpdateBrowserIntegration(true, "CU", true, true)); },
-            ChildSetup{rlim_t(fullSize - 1)});
+        const int status =
+            RunInChild([] { return int(UpdateBrowserIntegration(true, "CU", true, true)); },
+                       ChildSetup{rlim_t(fullSize - 1)});
         QCOMPARE(status, int(BrowserEntry::NotWritten));
         QVERIFY(!keyExists(Root::CurrentUser, kExtensions + guid));
         QVERIFY(keyExists(Root::CurrentUser, kExtensions));

@@ -13,12 +13,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -387,22 +387,27 @@ private slots:
     // chosen location stays recorded).
     void entryAsOrdinaryUser_data() {
         QTest::addColumn<QString>("location");
-        QTest::addColumn<QString>("store"); // own: the user's; closed: read-only; unmade: cannot be made
+        // The store's folder: own (the user's), closed (read-only) or unmade (cannot be made).
+        QTest::addColumn<QString>("store");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("reason");
         const QString admin = "Den Browser-Eintrag für alle Benutzer kann nur ein Administrator "
                               "anlegen. Die Integration ist nicht aktiviert.";
-        const QString notWritten =
-            "Der Browser-Eintrag konnte nicht angelegt werden. Die Integration ist nicht aktiviert.";
+        const QString notWritten = "Der Browser-Eintrag konnte nicht angelegt werden. Die "
+                                   "Integration ist nicht aktiviert.";
         QTest::newRow("all users, read-only folder")
-            << "LM" << "closed" << admin << QByteArray("(Permission denied)");
+            << "LM"
+            << "closed" << admin << QByteArray("(Permission denied)");
         QTest::newRow("all users, folder cannot be made")
-            << "LM" << "unmade" << admin
-            << QByteArray("its folder cannot be made (Permission denied)");
+            << "LM"
+            << "unmade" << admin << QByteArray("its folder cannot be made (Permission denied)");
         QTest::newRow("current user, read-only folder")
-            << "CU" << "closed" << notWritten << QByteArray("(Permission denied)");
-        QTest::newRow("current user, own folder") << "CU" << "own" << QString() << QByteArray();
-        QTest::newRow("all users, own folder") << "LM" << "own" << QString() << QByteArray();
+            << "CU"
+            << "closed" << notWritten << QByteArray("(Permission denied)");
+        QTest::newRow("current user, own folder") << "CU"
+                                                  << "own" << QString() << QByteArray();
+        QTest::newRow("all users, own folder") << "LM"
+                                               << "own" << QString() << QByteArray();
     }
     void entryAsOrdinaryUser() {
         QFETCH(QString, location);
@@ -450,8 +455,8 @@ private slots:
         QCOMPARE(ReadIni(ini, "Settings", "IEIntLocation", "<none>"), location);
         QCOMPARE(GuidText::isWellFormed(ReadIni(ini, "Settings", "IEIntGUID", "")),
                  message.isEmpty());
-        const QString storeFile = registry + (location == "LM" ? "/HKEY_LOCAL_MACHINE.reg"
-                                                               : "/HKEY_CURRENT_USER.reg");
+        const QString storeFile =
+            registry + (location == "LM" ? "/HKEY_LOCAL_MACHINE.reg" : "/HKEY_CURRENT_USER.reg");
         if (message.isEmpty()) {
             QVERIFY(readFile(storeFile).contains("\"Exec\"=\"" + program.toUtf8() + "/pwforge\""));
         } else {
@@ -468,15 +473,15 @@ private slots:
         QTest::addColumn<int>("option");
         QTest::addColumn<QString>("key");
         QTest::newRow("current user") << 0 << "Settings|msgEntryNotWritten";
-        QTest::newRow("all users") << 1
-                                   << (RunsAsRoot() ? "Settings|msgEntryNotWritten"
-                                                    : "Settings|msgAllUsersNeedsAdmin");
+        QTest::newRow("all users")
+            << 1
+            << (RunsAsRoot() ? "Settings|msgEntryNotWritten" : "Settings|msgAllUsersNeedsAdmin");
     }
     void entryThatCannotBeWrittenIsNotClaimed() {
         QFETCH(int, option);
         QFETCH(QString, key);
-        for (const char* text : {"Settings|Title", "Settings|msgEntryNotWritten",
-                                 "Settings|msgAllUsersNeedsAdmin"})
+        for (const char* text :
+             {"Settings|Title", "Settings|msgEntryNotWritten", "Settings|msgAllUsersNeedsAdmin"})
             LangTexts.insert(QString(text).toLower(), QStringLiteral("EN ") + text);
         writeFile(dir.filePath("file"), "not a folder");
         qputenv("PWFORGE_REGISTRY", dir.filePath("file/registry").toUtf8());
@@ -494,7 +499,8 @@ private slots:
         QCOMPARE(catcher.message.text, "EN " + key);
         QCOMPARE(catcher.message.textFormat, Qt::PlainText);
         QCOMPARE(setting("IEIntActive"), QStringLiteral("0"));
-        QCOMPARE(setting("IEIntLocation"), option == 0 ? QStringLiteral("CU") : QStringLiteral("LM"));
+        QCOMPARE(setting("IEIntLocation"),
+                 option == 0 ? QStringLiteral("CU") : QStringLiteral("LM"));
         QCOMPARE(ReadIni(IniFile, "Settings", "IEIntGUID", ""), QString()); // no GUID on record
         QFile::remove(dir.filePath("file"));
     }
