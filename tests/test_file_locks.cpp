@@ -236,6 +236,31 @@ private slots:
                  QStringList{"pwforge.ini"});
     }
 
+    // Switching the browser entry off deletes its key under every root, also
+    // where this user may not write: a key that is not there is found missing
+    // without taking the lock, so there is nothing to refuse and no warning.
+    void deletingWhatIsNotThereNeedsNoLock_data() {
+        QTest::addColumn<bool>("storeExists");
+        QTest::newRow("no store file") << false;
+        QTest::newRow("store without the key") << true;
+    }
+    void deletingWhatIsNotThereNeedsNoLock() {
+        QFETCH(bool, storeExists);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        qputenv("PWFORGE_REGISTRY", dir.path().toUtf8());
+        const QByteArray store = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software]\n";
+        if (storeExists)
+            writeFile(storeFile(Root::LocalMachine), store);
+        const ChildResult result = runWrite(
+            warningsPath(),
+            [] { return deleteKey(Root::LocalMachine, "Software\\Missing") == kNotFound; },
+            ChildSetup{std::nullopt, true, 10});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.warnings, QByteArray());
+        QCOMPARE(readFile(storeFile(Root::LocalMachine)),
+                 storeExists ? store : QByteArray("<missing>"));
+    }
+
     // An instance that waits on a lock file while its holder removes it must
     // not go on to hold that removed file: the next instance makes a new lock
     // file, and the two would update at once. Here the file does not exist
