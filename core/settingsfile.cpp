@@ -7,11 +7,11 @@
 #include "platform/privateprofile.h"
 #include "platform/regularfile.h"
 #include "platform/wholefile.h"
+#include "platform/xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QtDebug>
 
 #include <unistd.h>
@@ -55,8 +55,7 @@ bool startUserFile(const QString& userFile) {
 } // namespace
 
 QString UserSettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/pwforge/pwforge.ini");
+    return UserConfigFolder() + QStringLiteral("/pwforge/pwforge.ini");
 }
 
 bool SettingsArePerUser() {
