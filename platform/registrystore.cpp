@@ -5,11 +5,11 @@
 #include "regularfile.h"
 #include "textlines.h"
 #include "wholefile.h"
+#include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtDebug>
 #include <QtEndian>
@@ -517,10 +517,7 @@ QString storeFile(Root root) {
     if (folder.isEmpty() && root != Root::CurrentUser)
         folder = QStringLiteral("/var/lib/pwforge/registry");
     if (folder.isEmpty()) {
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (data.isEmpty())
-            return QString();
-        folder = data + QStringLiteral("/pwforge/registry");
+        folder = UserDataFolder() + QStringLiteral("/pwforge/registry");
     }
     return QDir(folder).filePath(name + QStringLiteral(".reg"));
 }
