@@ -166,12 +166,12 @@ Error PasswordFile::save(const QString& path) {
         return Error::ChangedOnDisk; // removed since it was read
     if (error != Error::None)
         return error;
-    if (onDisk != readBytes_)
+    if (digestOf(onDisk) != readDigest_)
         return Error::ChangedOnDisk;
     const QByteArray bytes = toBytes();
     const Error written = write(target, bytes);
     if (written == Error::None) {
-        readBytes_ = bytes;
+        readDigest_ = digestOf(bytes);
         modified_ = false;
     }
     return written;
