@@ -1,11 +1,12 @@
 // Password files edited here, read back by the programs that serve them:
-// for a table of edits on files of every shape (LF, CR LF, comments,
-// duplicates, an unended last line, a mixed file htpasswd made itself), every
-// touched user verifies with htpasswd -vb, every untouched line is byte for
-// byte as it was, and the file keeps root:www-data 0640. A real nginx on
+// for a table of edits (new hashes of every method from the program's own
+// hash services) on files of every shape (LF, CR LF, comments, duplicates, an
+// unended last line, a mixed file htpasswd made itself), every touched user
+// verifies with htpasswd -vb, every untouched line is byte for byte as it was, and the file keeps root:www-data 0640. A real nginx on
 // loopback then lets the users of a saved file in, its workers running as
 // www-data (when the test runs as root, as CI does).
 
+#include "core/hashservices.h"
 #include "core/passwordfile.h"
 #include "support/testfiles.h"
 
@@ -86,6 +87,8 @@ class PasswordFilePeersTest : public QObject {
 
     QTemporaryDir dir;
     QMap<QString, QByteArray> fixtures;
+    HashLibrary library{QStringLiteral(PWFORGE_PROGRAM_DIR "libpwforge.so")};
+    HashExports exports;
     // As root the file is the web server's: root:www-data 0640.
     uid_t owner = geteuid();
     gid_t ownerGroup = geteuid() == 0 ? webGroup() : getegid();
@@ -100,9 +103,17 @@ class PasswordFilePeersTest : public QObject {
         return user + ':' + peerHash(method, passwordOf(user)) + end;
     }
 
+    // A hash made by the program's own hash services, at the method's default work factor.
+    QByteArray ourHash(int method, const QByteArray& password) {
+        const HashOutcome made =
+            MakeHash(exports, password, method, kHashForms[size_t(method)].workFactor.byDefault);
+        return made.kind == HashOutcome::Kind::Ok ? made.hash : QByteArray();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
+        QCOMPARE(library.bind(&exports), HashLibrary::Status::Ok);
         QCOMPARE(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         const QByteArray other = peerHash("B", "something else");
         fixtures["LF"] = "# web users\n" + userLine("alice", "B", "\n") +
@@ -139,41 +150,47 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<Edit>("edit");
         QTest::addColumn<QByteArray>("user");
-        QTest::addColumn<QString>("method");
-        for (const QString method : {"B", "m", "s", "d", "5", "2"}) {
-            QTest::addRow("LF, add with -%s", qPrintable(method))
-                << "LF" << Edit::Add << QByteArray("dave") << method;
-            QTest::addRow("CRLF, change with -%s", qPrintable(method))
-                << "CRLF" << Edit::Change << QByteArray("bob") << method;
-            QTest::addRow("made by htpasswd, change with -%s", qPrintable(method))
-                << "made by htpasswd" << Edit::Change << QByteArray("user3") << method;
+        QTest::addColumn<int>("method"); // PwforgeMethod
+        for (size_t method = 0; method < kMadeMethodCount; ++method) {
+            const QByteArray name(kHashForms[method].name.data(),
+                                  qsizetype(kHashForms[method].name.size()));
+            QTest::addRow("LF, add with %s", name.constData())
+                << "LF" << Edit::Add << QByteArray("dave") << int(method);
+            QTest::addRow("CRLF, change with %s", name.constData())
+                << "CRLF" << Edit::Change << QByteArray("bob") << int(method);
+            QTest::addRow("made by htpasswd, change with %s", name.constData())
+                << "made by htpasswd" << Edit::Change << QByteArray("user3") << int(method);
         }
-        QTest::newRow("CRLF, add") << "CRLF" << Edit::Add << QByteArray("dave") << "B";
-        QTest::newRow("LF, change") << "LF" << Edit::Change << QByteArray("carol") << "5";
-        QTest::newRow("LF, remove") << "LF" << Edit::Remove << QByteArray("bob") << "";
-        QTest::newRow("CRLF, remove") << "CRLF" << Edit::Remove << QByteArray("alice") << "";
-        QTest::newRow("unended, add") << "unended" << Edit::Add << QByteArray("dave") << "B";
+        QTest::newRow("CRLF, add")
+            << "CRLF" << Edit::Add << QByteArray("dave") << int(PWFORGE_BCRYPT);
+        QTest::newRow("LF, change")
+            << "LF" << Edit::Change << QByteArray("carol") << int(PWFORGE_SHA256);
+        QTest::newRow("LF, remove") << "LF" << Edit::Remove << QByteArray("bob") << -1;
+        QTest::newRow("CRLF, remove") << "CRLF" << Edit::Remove << QByteArray("alice") << -1;
+        QTest::newRow("unended, add")
+            << "unended" << Edit::Add << QByteArray("dave") << int(PWFORGE_BCRYPT);
         QTest::newRow("unended, change the last")
-            << "unended" << Edit::Change << QByteArray("carol") << "2";
+            << "unended" << Edit::Change << QByteArray("carol") << int(PWFORGE_SHA512);
         QTest::newRow("unended, remove the last")
-            << "unended" << Edit::Remove << QByteArray("carol") << "";
+            << "unended" << Edit::Remove << QByteArray("carol") << -1;
         QTest::newRow("comments, change")
-            << "comments" << Edit::Change << QByteArray("alice") << "m";
-        QTest::newRow("comments, add") << "comments" << Edit::Add << QByteArray("dave") << "s";
+            << "comments" << Edit::Change << QByteArray("alice") << int(PWFORGE_APR1);
+        QTest::newRow("comments, add")
+            << "comments" << Edit::Add << QByteArray("dave") << int(PWFORGE_YESCRYPT);
         QTest::newRow("duplicates, change the other")
-            << "duplicates" << Edit::Change << QByteArray("bob") << "B";
+            << "duplicates" << Edit::Change << QByteArray("bob") << int(PWFORGE_BCRYPT);
         QTest::newRow("duplicates, remove the second")
-            << "duplicates" << Edit::Remove << QByteArray("alice#2") << "";
+            << "duplicates" << Edit::Remove << QByteArray("alice#2") << -1;
         QTest::newRow("made by htpasswd, add")
-            << "made by htpasswd" << Edit::Add << QByteArray("dave") << "2";
+            << "made by htpasswd" << Edit::Add << QByteArray("dave") << int(PWFORGE_SHA512);
         QTest::newRow("made by htpasswd, remove")
-            << "made by htpasswd" << Edit::Remove << QByteArray("user1") << "";
+            << "made by htpasswd" << Edit::Remove << QByteArray("user1") << -1;
     }
     void editsVerifyWithHtpasswd() {
         QFETCH(QString, fixture);
         QFETCH(Edit, edit);
         QFETCH(QByteArray, user);
-        QFETCH(QString, method);
+        QFETCH(int, method);
         const QString file = dir.filePath("htpasswd");
         const QByteArray before = fixtures.value(fixture);
         writeServerFile(file, before);
@@ -185,11 +202,11 @@ private slots:
         const QByteArray password = "New " + user + " pässword";
         qsizetype touched = -1;
         if (edit == Edit::Add) {
-            QVERIFY(edited.addUser(user, peerHash(method, password)));
+            QVERIFY(edited.addUser(user, ourHash(method, password)));
             touched = edited.lines().size() - 1;
         } else if (edit == Edit::Change) {
             touched = edited.findUser(user);
-            QVERIFY(edited.setHash(int(touched), peerHash(method, password)));
+            QVERIFY(edited.setHash(int(touched), ourHash(method, password)));
         } else {
             const bool second = user.endsWith("#2");
             user.chop(second ? 2 : 0);
@@ -251,8 +268,8 @@ private slots:
         writeServerFile(file, fixtures.value("CRLF"));
         PasswordFile edited;
         QCOMPARE(PasswordFile::read(file, &edited), Error::None);
-        QVERIFY(edited.addUser("dave", peerHash("B", "dave's new one")));
-        QVERIFY(edited.setHash(edited.findUser("bob"), peerHash("m", "bob's new one")));
+        QVERIFY(edited.addUser("dave", ourHash(PWFORGE_BCRYPT, "dave's new one")));
+        QVERIFY(edited.setHash(edited.findUser("bob"), ourHash(PWFORGE_APR1, "bob's new one")));
         QCOMPARE(edited.save(file), Error::None);
 
         QDir(dir.path()).mkpath("www");
