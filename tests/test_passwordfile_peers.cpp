@@ -2,9 +2,10 @@
 // for a table of edits (new hashes of every method from the program's own
 // hash services) on files of every shape (LF, CR LF, comments, duplicates, an
 // unended last line, a mixed file htpasswd made itself), every touched user
-// verifies with htpasswd -vb, every untouched line is byte for byte as it was, and the file keeps root:www-data 0640. A real nginx on
-// loopback then lets the users of a saved file in, its workers running as
-// www-data (when the test runs as root, as CI does).
+// verifies with htpasswd -vb, every untouched line is byte for byte as it
+// was, and the file keeps root:www-data 0640. A real nginx on loopback then
+// lets the users of a saved file in, its workers running as www-data (when
+// the test runs as root, as CI does).
 
 #include "core/hashservices.h"
 #include "core/passwordfile.h"
