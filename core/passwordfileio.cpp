@@ -131,6 +131,9 @@ Error lockError(const QString& path) {
     if (EntryExists(path + QStringLiteral(".lock")))
         return Error::Locked;
     const QByteArray folder = EncodeFileNameBytes(QFileInfo(path).absolutePath());
+    struct stat status {};
+    if (::stat(folder.constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return Error::Missing;
     if (::access(folder.constData(), W_OK) != 0 &&
         ::access(EncodeFileNameBytes(path).constData(), W_OK) != 0)
         return Error::NoRights;

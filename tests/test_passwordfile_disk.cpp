@@ -440,6 +440,10 @@ private slots:
         QVERIFY(!QFileInfo::exists(file)); // nothing to write, nothing made
         QCOMPARE(addUserByUpdate(file, "alice"), Error::None);
         QCOMPARE(readFile(file), "alice:" + kHash + "\n");
+        // A folder that is not there is not made.
+        QCOMPARE(addUserByUpdate(path("nowhere/htpasswd"), "alice"), Error::Missing);
+        QCOMPARE(PasswordFile::create(path("nowhere/htpasswd"), PasswordFile()), Error::Missing);
+        QVERIFY(!QFileInfo::exists(path("nowhere")));
     }
 
     void updateLeavesTheFileWhenTheEditDeclines() {
