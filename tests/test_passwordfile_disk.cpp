@@ -345,6 +345,38 @@ private slots:
         QCOMPARE(entriesOf(path("site")), QStringList{"htpasswd"});
     }
 
+    // kill -9 at any moment of a save: the file is the old one or the new one.
+    void killedSaveLeavesOldOrNew() {
+        const QString file = path("htpasswd");
+        QByteArray old = kFile + "\r\n";
+        for (int i = 0; i < 20000; ++i)
+            old += "user" + QByteArray::number(i) + ':' + kHash + "\r\n";
+        QByteArray changed;
+        for (int round = 0; round < 12; ++round) {
+            writeFile(file, old);
+            PasswordFile edited = PasswordFile::fromBytes(old);
+            edited.setHash(edited.findUser("alice"), "x" + QByteArray::number(round));
+            edited.addUser("dave", kHash);
+            changed = edited.toBytes();
+            const pid_t pid = fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                edited.save(file);
+                _exit(0);
+            }
+            QTest::qSleep(round * 4); // from before the lock to after the rename
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            const QByteArray after = readFile(file);
+            QVERIFY2(after == old || after == changed, qPrintable(QString::number(round)));
+        }
+        // The lock of a killed save is no one's: the next save goes ahead.
+        PasswordFile next;
+        QCOMPARE(PasswordFile::read(file, &next), Error::None);
+        QVERIFY(next.addUser("erin", kHash));
+        QCOMPARE(next.save(file), Error::None);
+    }
+
     void noRightsKeepsTheFile() {
         const QString file = path("htpasswd");
         writeFile(file, kFile);
