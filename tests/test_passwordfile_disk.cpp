@@ -370,11 +370,11 @@ private slots:
             const QByteArray after = readFile(file);
             QVERIFY2(after == old || after == changed, qPrintable(QString::number(round)));
         }
-        // The lock of a killed save is no one's: the next save goes ahead.
-        PasswordFile next;
-        QCOMPARE(PasswordFile::read(file, &next), Error::None);
-        QVERIFY(next.addUser("erin", kHash));
-        QCOMPARE(next.save(file), Error::None);
+        // The lock of a killed save is taken over (at once when it names the
+        // dead process, after ten seconds when it was killed before it did):
+        // an update, which waits that long, goes ahead.
+        QCOMPARE(addUserByUpdate(file, "erin"), Error::None);
+        QVERIFY(readFile(file).endsWith("erin:" + kHash + "\r\n"));
     }
 
     void noRightsKeepsTheFile() {
