@@ -230,6 +230,9 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::newRow("bcrypt cost 31") << QByteArray("HashMethod=BCRYPT\nBcryptCost=31") << 2
                                         << "BcryptCost=31";
+        QTest::newRow("bcrypt cost of 20 digits, the range's end")
+            << QByteArray("HashMethod=BCRYPT\nBcryptCost=99999999999999999999") << 2
+            << "BcryptCost=31";
         QTest::newRow("SHA-256, a billion rounds")
             << QByteArray("HashMethod=SHA256\nShaRounds=999999999") << 3 << "ShaRounds=999999999";
         QTest::newRow("SHA-512, a billion rounds")
