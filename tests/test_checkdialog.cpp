@@ -299,6 +299,44 @@ private slots:
                  "the whole name is in the tool tip");
     }
 
+    // What the system crypt computes, or that it refuses the length: a
+    // bcrypt server reads 72 bytes of a 511-byte password, and takes none of 512.
+    void longPasswords_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("answer");
+        const QString tooLong =
+            QStringLiteral("Das Passwort ist zu lang: crypt nimmt höchstens 511 Bytes.");
+        QTest::newRow("bcrypt, 511") << int(PWFORGE_BCRYPT) << 511 << kMatch;
+        QTest::newRow("bcrypt, 512") << int(PWFORGE_BCRYPT) << 512 << tooLong;
+        QTest::newRow("SHA-256, 600") << int(PWFORGE_SHA256) << 600 << tooLong;
+        QTest::newRow("DES, 512") << int(PWFORGE_DES) << 512 << tooLong;
+        QTest::newRow("DES, 511") << int(PWFORGE_DES) << 511 << kMatch;
+        QTest::newRow("Apache MD5, 600") << int(PWFORGE_APR1) << 600 << kNoMatch;
+    }
+    void longPasswords() {
+        QFETCH(int, method);
+        QFETCH(int, bytes);
+        QFETCH(QString, answer);
+        // The hash of the first 72 bytes (all of them for Apache MD5).
+        const QByteArray hash = HashWithMethod(exports, QByteArray(72, 'a'), method, 4);
+        QVERIFY(!hash.isEmpty());
+        const QStringList said = verdict("alice:" + hash, QString(bytes, 'a')).split('\n');
+        QCOMPARE(said.value(0), answer);
+        QVERIFY(said.contains("Verfahren: " + DescribeHash(exports, hash).name));
+    }
+
+    // A pasted NUL: the verdict is about the part before it, as a server's
+    // crypt reads it, and the answer says so.
+    void passwordWithNul() {
+        const QByteArray hash = HashWithMethod(exports, "pw", PWFORGE_BCRYPT, 4);
+        const QStringList said = verdict(hash, QString("pw") + QChar(0) + "zzz").split('\n');
+        QCOMPARE(said.value(0), kMatch);
+        QVERIFY2(said.contains(QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt.")),
+                 qPrintable(said.join(" | ")));
+        QVERIFY(!verdict(hash, QStringLiteral("pw")).contains(QLatin1String("NUL")));
+    }
+
     void passwordIsWipedWhenTheDialogCloses_data() {
         QTest::addColumn<int>("way");
         QTest::newRow("Close button") << 0;

@@ -289,6 +289,22 @@ private slots:
             QVERIFY(outcome.cost.seconds > kCostLimitSeconds);
     }
 
+    // Like crypt, the services read a password up to its first NUL, and say so;
+    // the limits apply to what is read.
+    void passwordsAreReadUpToANul() {
+        const QByteArray withNul = QByteArray("pw\0zzz", 6) + QByteArray(600, 'z');
+        const HashOutcome made = MakeHash(exports, withNul, PWFORGE_BCRYPT, 4);
+        QCOMPARE(made.kind, HashOutcome::Kind::Ok);
+        QVERIFY(made.cutAtNul);
+        QCOMPARE(VerifyPassword(exports, "pw", made.hash), 1);
+        const CheckOutcome checked = CheckPassword(exports, withNul, made.hash);
+        QCOMPARE(checked.kind, CheckOutcome::Kind::Match);
+        QVERIFY(checked.cutAtNul);
+        const CheckOutcome plain = CheckPassword(exports, "pw", made.hash);
+        QCOMPARE(plain.kind, CheckOutcome::Kind::Match);
+        QVERIFY(!plain.cutAtNul && !MakeHash(exports, "pw", PWFORGE_DES, 0).cutAtNul);
+    }
+
     // Values outside a range go to its nearest end, however long the number.
     void workFactorsFromTheSettingsFile_data() {
         QTest::addColumn<QByteArray>("line");
