@@ -122,6 +122,39 @@ private slots:
             QTest::addRow("%s", m.method)
                 << "alice:" + QString::fromLatin1(HashWithMethod(exports, utf8.toUtf8(), m.code, 0))
                 << m.method << false << utf8Tries;
+        // Every other form the system crypt checks, named by its own prefix;
+        // Apache checks them through the system crypt too.
+        const struct {
+            const char* hash;
+            const char* method;
+            bool weak;
+            const char* password;
+        } forms[] = {
+            {"$2x$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2x$)", true,
+             "U*U"},
+            {"$2a$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2a$)", false,
+             "U*U"},
+            {"$2b$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2b$)", false,
+             "U*U"},
+            {"_J9..CCCCXBrJUJV154M", "BSDi-DES (_)", true, "U*U*U*U*"},
+            {"$1$saltsalt$qjXMvbEw8oaL.CzflDtaK/", "MD5-crypt ($1$)", true, "password"},
+            {"$3$$8846f7eaee8fb117ad06bdd830b7586c", "NT-Hash ($3$)", true, "password"},
+            {"abJnggxhB/yWI5Oupr.oYP.A", "bigcrypt (DES)", true, "password12345678"},
+            {"$gy$j75$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2",
+             "GOST-yescrypt ($gy$)", false, "password"},
+            {"$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6",
+             "scrypt ($7$)", false, "password"},
+            {"$sha1$1000$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q", "SHA-1-crypt ($sha1$)",
+             true, "password"},
+            {"$md5,rounds=1000$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/", "SunMD5 ($md5$)", true,
+             "password"},
+        };
+        for (const auto& form : forms) {
+            const QString password = QString::fromLatin1(form.password);
+            QTest::addRow("%s", form.method)
+                << "alice:" + QString::fromLatin1(form.hash) << form.method << form.weak
+                << QStringList{password, password.chopped(1), password + "x", "", "U*U*U*U*x"};
+        }
     }
     void agreesWithApache() {
         QFETCH(QString, line);
