@@ -1,7 +1,8 @@
 #include "htpasswdline.h"
 
+#include "hashlib/methodtable.h"
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -51,16 +52,17 @@ HtpasswdLine ParseHtpasswdLine(const QString& text) {
     line.kind = HtpasswdLine::Kind::Hash;
     line.user = user;
     line.hash = hash.toLatin1();
+    if (colon >= 0) {
+        QStringView withoutLineEnd(text);
+        while (withoutLineEnd.endsWith(QLatin1Char('\n')) || withoutLineEnd.endsWith(QLatin1Char('\r')))
+            withoutLineEnd.chop(1);
+        line.readDifferently = withoutLineEnd.front().isSpace() || withoutLineEnd.back().isSpace() ||
+                               trimmed.indexOf(QLatin1Char(':'), colon + 1) >= 0;
+    }
     return line;
 }
 
 bool HasKnownHashPrefix(const QByteArray& hash) {
-    static const std::array<QByteArray, 9> prefixes = {
-        QByteArrayLiteral("$apr1$"), QByteArrayLiteral("$1$"),  QByteArrayLiteral("$2a$"),
-        QByteArrayLiteral("$2b$"),   QByteArrayLiteral("$2y$"), QByteArrayLiteral("$5$"),
-        QByteArrayLiteral("$6$"),    QByteArrayLiteral("$y$"),  QByteArrayLiteral("{SHA}")};
-    for (const QByteArray& prefix : prefixes)
-        if (hash.startsWith(prefix))
-            return true;
-    return false;
+    const std::string_view text(hash.constData(), static_cast<std::size_t>(hash.size()));
+    return formWithPrefixOf(text) != nullptr;
 }

@@ -22,7 +22,7 @@
 namespace {
 
 // The pwforge entry point reads no more than this many password bytes.
-constexpr int kDesSignificantBytes = 8;
+constexpr int kDesSignificantBytes = kHashForms[PWFORGE_DES].significantBytes;
 
 // 1 for a stored value starting with a non-zero digit, 0 for "0"; anything
 // else leaves `current` as it is.
@@ -146,9 +146,14 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
     QCoreApplication::exit(1);
 }
 
-// A hash on screen, or still being made, belongs to the input it started with.
+// A hash on screen, or still being made, belongs to the input it started with:
+// a hash still being made is abandoned, and the next Enter starts afresh.
 void frmMain::InputChanged() {
     ++hashGeneration;
+    if (hashRunning) {
+        hashRunning = false;
+        unsetCursor();
+    }
     ui->txtEncrypted->clear();
 }
 

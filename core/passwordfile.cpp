@@ -1,0 +1,191 @@
+#include "passwordfile.h"
+
+#include "passwordfilereading.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// Shared, so that a hundred thousand lines do not each hold a copy.
+const QByteArray& lf() {
+    static const QByteArray bytes("\n");
+    return bytes;
+}
+const QByteArray& crlf() {
+    static const QByteArray bytes("\r\n");
+    return bytes;
+}
+
+// A "user:hash" line that reads back as exactly this user and hash.
+bool isCleanUserLine(const PasswordFileLine& line, const QByteArray& user, const QByteArray& hash) {
+    return !HasControlByte(hash) && line.kind == PasswordFileLine::Kind::User &&
+           !line.readDifferently && line.user == user && line.hash == hash;
+}
+
+} // namespace
+
+PasswordFile PasswordFile::fromBytes(const QByteArray& bytes) {
+    PasswordFile file;
+    file.readDigest_ = digestOf(bytes);
+    file.lines_.reserve(bytes.count('\n') + 1);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        if (newline < 0) {
+            file.lines_.append(PasswordFileLine::read(bytes.sliced(start), {}));
+            break;
+        }
+        const bool withCr = newline > start && bytes[newline - 1] == '\r';
+        const qsizetype end = withCr ? newline - 1 : newline;
+        file.lines_.append(
+            PasswordFileLine::read(bytes.sliced(start, end - start), withCr ? crlf() : lf()));
+        start = newline + 1;
+    }
+    file.markDuplicatesAndStops(true);
+    return file;
+}
+
+QByteArray PasswordFile::toBytes() const {
+    qsizetype size = 0;
+    for (const PasswordFileLine& line : lines_)
+        size += line.text.size() + line.lineEnd.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const PasswordFileLine& line : lines_)
+        bytes.append(line.text).append(line.lineEnd);
+    return bytes;
+}
+
+const QList<PasswordFileLine>& PasswordFile::lines() const {
+    if (marksStale_)
+        markDuplicatesAndStops(false);
+    return lines_;
+}
+
+int PasswordFile::userCount() const {
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const auto& line) {
+        return line.kind == PasswordFileLine::Kind::User;
+    }));
+}
+
+int PasswordFile::otherLineCount() const {
+    return static_cast<int>(lines_.size()) - userCount();
+}
+
+int PasswordFile::findUser(const QByteArray& user) const {
+    for (qsizetype i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == PasswordFileLine::Kind::User && lines_[i].user == user)
+            return static_cast<int>(i);
+    return -1;
+}
+
+PasswordFile::Context PasswordFile::contextOf(qsizetype index, const QByteArray& user) const {
+    Context context;
+    bool userSeen = false; // a line without ':' after the user's first line hides nothing
+    for (qsizetype i = 0; i < index; ++i) {
+        const PasswordFileLine& line = lines_[i];
+        if (line.kind == PasswordFileLine::Kind::User) {
+            userSeen = userSeen || line.user == user;
+        } else if (line.kind == PasswordFileLine::Kind::Other) {
+            context.apacheStopped = context.apacheStopped || IsOverLongLine(line);
+            context.shadowed =
+                context.shadowed || (!userSeen && NameOfLineWithoutColon(line) == user);
+        }
+    }
+    return context;
+}
+
+// Both marks depend on the lines before: the first line of a name is the one
+// the servers use, and Apache reads nothing after an over-long line. Right
+// after reading, each user line's readDifferently is its own reading alone.
+void PasswordFile::markDuplicatesAndStops(bool ownReadingsFresh) const {
+    QHash<QByteArrayView, bool> seen; // a name, and whether a line without ':' gave it
+    seen.reserve(lines_.size());
+    bool apacheStopped = false;
+    for (PasswordFileLine& line : lines_) {
+        if (line.kind == PasswordFileLine::Kind::User) {
+            const auto earlier = seen.constFind(line.user);
+            line.duplicate = earlier != seen.cend();
+            // lighttpd skips a line without ':', the others take it for the user.
+            const bool shadowed = line.duplicate && earlier.value();
+            if (!line.duplicate)
+                seen.insert(line.user, false);
+            const bool own = ownReadingsFresh ? line.readDifferently : ServersReadDifferently(line);
+            line.readDifferently = own || apacheStopped || shadowed;
+        } else if (IsOverLongLine(line)) {
+            apacheStopped = true;
+        } else if (const QByteArrayView name = NameOfLineWithoutColon(line);
+                   !name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name, true);
+        }
+    }
+    marksStale_ = false;
+}
+
+QByteArray PasswordFile::fileLineEnd() const {
+    for (const PasswordFileLine& line : lines_)
+        if (!line.lineEnd.isEmpty())
+            return line.lineEnd;
+    return lf();
+}
+
+bool PasswordFile::addUser(const QByteArray& user, const QByteArray& hash) {
+    const QByteArray lineEnd = fileLineEnd();
+    PasswordFileLine added = PasswordFileLine::read(user + ':' + hash, lineEnd);
+    if (CheckUserName(user) != UserNameProblem::None || !isCleanUserLine(added, user, hash))
+        return false;
+    if (!lines_.isEmpty() && lines_.last().lineEnd.isEmpty()) {
+        // Read anew as it will be read back: a CR already at its end makes
+        // the line end CR LF whatever the file's line end is.
+        PasswordFileLine& last = lines_.last();
+        last = last.text.endsWith('\r') ? PasswordFileLine::read(last.text.chopped(1), crlf())
+                                        : PasswordFileLine::read(last.text, lineEnd);
+        marksStale_ = true;
+    }
+    if (!marksStale_) {
+        const Context context = contextOf(lines_.size(), user);
+        added.duplicate = context.shadowed || findUser(user) >= 0;
+        added.readDifferently = context.apacheStopped || context.shadowed;
+    }
+    lines_.append(std::move(added));
+    modified_ = true;
+    return true;
+}
+
+bool PasswordFile::setHash(int lineIndex, const QByteArray& hash) {
+    if (lineIndex < 0 || lineIndex >= lines_.size() ||
+        lines_[lineIndex].kind != PasswordFileLine::Kind::User)
+        return false;
+    PasswordFileLine& line = lines_[lineIndex];
+    PasswordFileLine changed = PasswordFileLine::read(line.user + ':' + hash, line.lineEnd);
+    if (!isCleanUserLine(changed, line.user, hash))
+        return false;
+    // The same user at the same place: only what the lines before make of it stays.
+    const Context context = contextOf(lineIndex, line.user);
+    changed.duplicate = line.duplicate;
+    changed.readDifferently = context.apacheStopped || context.shadowed;
+    line = std::move(changed);
+    modified_ = true;
+    return true;
+}
+
+void PasswordFile::removeLine(int lineIndex) {
+    if (lineIndex < 0 || lineIndex >= lines_.size())
+        return;
+    const PasswordFileLine removed = lines_.takeAt(lineIndex);
+    // Only the lines after one that marked them change: the first line of a
+    // user, an over-long line, a line without ':'.
+    if (removed.kind == PasswordFileLine::Kind::User) {
+        marksStale_ = marksStale_ || (!removed.duplicate && findUser(removed.user) >= lineIndex);
+    } else if (IsOverLongLine(removed) || !NameOfLineWithoutColon(removed).isEmpty()) {
+        marksStale_ = true;
+    }
+    modified_ = true;
+}
+
+QByteArray PasswordFile::digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+}
