@@ -169,14 +169,16 @@ void frmCheck::showResult(const QStringList& lines, const QString& user,
 // is cut and ends in "…", the rest is left to the tool tip.
 QString frmCheck::linesFitting(const QStringList& lines) const {
     const QLabel* label = ui->lblResult;
-    const int room = label->contentsRect().height() / std::max(1, label->fontMetrics().lineSpacing());
+    const int room =
+        label->contentsRect().height() / std::max(1, label->fontMetrics().lineSpacing());
     QStringList shown;
     int used = 0;
     for (const QString& line : lines) {
-        const int needed = label->fontMetrics()
-                               .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, line)
-                               .height() /
-                           std::max(1, label->fontMetrics().lineSpacing());
+        const int needed =
+            label->fontMetrics()
+                .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, line)
+                .height() /
+            std::max(1, label->fontMetrics().lineSpacing());
         if (used + needed <= room) {
             shown << line;
             used += needed;

@@ -262,7 +262,8 @@ private slots:
         const int jobsBefore = RunningHashJobs();
         QTest::mouseClick(FindControl<QPushButton>(&dialog, "cmdCheck"), Qt::LeftButton);
         QCOMPARE(FindControl<QLabel>(&dialog, "lblResult")->text(), QStringLiteral("Prüfe ..."));
-        QCOMPARE(FindControl<QPushButton>(&dialog, "cmdCheck")->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(FindControl<QPushButton>(&dialog, "cmdCheck")->text(),
+                 QStringLiteral("Abbrechen"));
         QCOMPARE(RunningHashJobs(), jobsBefore + 1);
         QTest::qWait(300);
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
