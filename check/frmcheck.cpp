@@ -141,10 +141,14 @@ void frmCheck::showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line
     QStringList notes;
     if (outcome.cutAtNul)
         notes << text("Check|msgNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
-    if (line.readDifferently)
+    if (line.blanksAtEdges)
         notes << text("Check|msgReadDifferently",
-                      "So eingefügt (Leerzeichen am Zeilenrand oder ein weiteres :Feld) liest "
-                      "Apache die Zeile wie hier, nginx und lighttpd weisen sie ab.");
+                      "So eingefügt (Leerzeichen am Zeilenrand) liest Apache die Zeile wie hier, "
+                      "nginx und lighttpd weisen sie ab.");
+    if (line.furtherField)
+        notes << text("Check|msgFurtherField",
+                      "So eingefügt (ein weiteres :Feld) lesen Apache und nginx die Zeile wie "
+                      "hier, lighttpd weist sie ab.");
     showResult(lines, line.user, notes);
 }
 

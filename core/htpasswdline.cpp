@@ -57,9 +57,8 @@ HtpasswdLine ParseHtpasswdLine(const QString& text) {
         while (withoutLineEnd.endsWith(QLatin1Char('\n')) ||
                withoutLineEnd.endsWith(QLatin1Char('\r')))
             withoutLineEnd.chop(1);
-        line.readDifferently = withoutLineEnd.front().isSpace() ||
-                               withoutLineEnd.back().isSpace() ||
-                               trimmed.indexOf(QLatin1Char(':'), colon + 1) >= 0;
+        line.blanksAtEdges = withoutLineEnd.front().isSpace() || withoutLineEnd.back().isSpace();
+        line.furtherField = trimmed.indexOf(QLatin1Char(':'), colon + 1) >= 0;
     }
     return line;
 }
