@@ -308,20 +308,24 @@ private slots:
         const QString file = locked.filePath(QStringLiteral("pwforge.ini"));
         QByteArray old = "[Settings]\nHidePassword=1\n";
         for (int i = 0; i < 200; ++i)
-            old += "; a comment line that makes the file longer than the limit below\n";
+            old += "; one of many comment lines that come before the new value\n";
         writeFile(file, old);
         QCOMPARE(chmod(QFile::encodeName(file).constData(), 0666), 0);
         const ChildSetup asNobody{std::nullopt, true};
 
-        // With too little room the file keeps every byte, even in place.
+        // With too little room the file keeps every byte, even in place. The
+        // new value goes at the end of the section, after the old bytes: a
+        // limit below the old size would refuse only bytes equal to the old
+        // ones, so it lies between the old and the new size, where a writer
+        // without its safeguards would leave the file half new.
+        const QString value(3000, u'x');
         ChildSetup tight = asNobody;
-        tight.maxFileBytes = 1024;
+        tight.maxFileBytes = rlim_t(old.size() + value.size() / 2);
         QCOMPARE(RunInChild(
-                     [file] {
-                         return WriteIni(file, "Settings", "Language", QString(3000, u'x')) ? 1 : 0;
-                     },
+                     [file, value] { return WriteIni(file, "Settings", "Language", value) ? 1 : 0; },
                      tight),
                  0);
+        QCOMPARE(readFile(file).size(), old.size()); // a size tells more than the common start
         QCOMPARE(readFile(file), old);
 
         QCOMPARE(RunInChild([file] { return WriteIni(file, "Settings", "HidePassword", "0") ? 0 : 1; },
