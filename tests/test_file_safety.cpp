@@ -14,9 +14,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 
@@ -65,21 +68,47 @@ private slots:
 
     // ---- a full disk -------------------------------------------------------
 
+    // The size limit stands for a full disk. Each row names the step that
+    // refuses, and the warning that step gives proves the write got that far:
+    // the lock file (a few dozen bytes) is made before anything is written,
+    // so a limit of zero stops at the lock, and only a limit that leaves room
+    // for the lock but not for the file reaches the write itself.
     void fullDiskKeepsTheOldFile_data() {
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<qsizetype>("oldSize");
         QTest::addColumn<int>("maxFileBytes");
-        QTest::newRow("settings, no room") << Writer::SettingsFile << qsizetype(200) << 0;
-        QTest::newRow("settings, a little room") << Writer::SettingsFile << qsizetype(60000) << 4096;
-        QTest::newRow("store, no room") << Writer::StoreFile << qsizetype(200) << 0;
-        QTest::newRow("store, a little room") << Writer::StoreFile << qsizetype(60000) << 4096;
-        QTest::newRow("manifest, no room") << Writer::Manifest << qsizetype(0) << 0;
-        QTest::newRow("manifest, a little room") << Writer::Manifest << qsizetype(0) << 100;
+        QTest::addColumn<QString>("refusal"); // the refusing step's warning
+        const QString lockRefuses = QStringLiteral("^Cannot lock .*/pwforge\\.ini for writing");
+        const QString settingsWriteRefuses =
+            QStringLiteral("^Cannot write .*/pwforge\\.ini: File too large$");
+        const QString storeLockRefuses =
+            QStringLiteral("^Cannot lock .*/HKEY_CURRENT_USER\\.reg for writing");
+        const QString storeWriteRefuses =
+            QStringLiteral("^Cannot write .*/HKEY_CURRENT_USER\\.reg: File too large$");
+        const QString manifestWriteRefuses =
+            QStringLiteral("^Cannot write .*/pwforge\\.exe\\.manifest: File too large$");
+        QTest::newRow("settings, no room: the lock file refuses")
+            << Writer::SettingsFile << qsizetype(200) << 0 << lockRefuses;
+        QTest::newRow("settings, room for the lock only: the write refuses")
+            << Writer::SettingsFile << qsizetype(2000) << 512 << settingsWriteRefuses;
+        QTest::newRow("settings, a little room: the write refuses")
+            << Writer::SettingsFile << qsizetype(60000) << 4096 << settingsWriteRefuses;
+        QTest::newRow("store, no room: the lock file refuses")
+            << Writer::StoreFile << qsizetype(200) << 0 << storeLockRefuses;
+        QTest::newRow("store, room for the lock only: the write refuses")
+            << Writer::StoreFile << qsizetype(2000) << 512 << storeWriteRefuses;
+        QTest::newRow("store, a little room: the write refuses")
+            << Writer::StoreFile << qsizetype(60000) << 4096 << storeWriteRefuses;
+        QTest::newRow("manifest, no room: the write refuses")
+            << Writer::Manifest << qsizetype(0) << 0 << manifestWriteRefuses;
+        QTest::newRow("manifest, a little room: the write refuses")
+            << Writer::Manifest << qsizetype(0) << 100 << manifestWriteRefuses;
     }
     void fullDiskKeepsTheOldFile() {
         QFETCH(Writer, writer);
         QFETCH(qsizetype, oldSize);
         QFETCH(int, maxFileBytes);
+        QFETCH(QString, refusal);
         const QByteArray comment = "; " + QByteArray(70, '-') + "\n";
         QByteArray settings = "[Settings]\nHidePassword=1\n";
         QByteArray store = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n";
@@ -90,23 +119,39 @@ private slots:
         writeFile(ini(), settings);
         writeFile(userStore(), store);
 
+        enum Outcome { Refused, Written, RefusedElsewhere };
         const int status = RunInChild(
-            [writer] {
+            [writer, refusal] {
+                static QStringList warnings;
+                qInstallMessageHandler(
+                    [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                        if (type == QtWarningMsg)
+                            warnings << message;
+                    });
+                bool written = false;
                 switch (writer) {
                 case Writer::SettingsFile:
-                    return WriteSetting(SettingKeys::HidePassword, QStringLiteral("0")) ? 1 : 0;
+                    written = WriteSetting(SettingKeys::HidePassword, QStringLiteral("0"));
+                    break;
                 case Writer::StoreFile:
-                    return setValue(Root::CurrentUser, "Software", "V",
-                                    Value{kTypeString, "v"}) == kAccessDenied
-                               ? 0
-                               : 1;
+                    written = setValue(Root::CurrentUser, "Software", "V",
+                                       Value{kTypeString, "v"}) != kAccessDenied;
+                    break;
                 case Writer::Manifest:
-                    return WriteManifest() ? 1 : 0;
+                    written = WriteManifest();
+                    break;
                 }
-                return 1;
+                if (written)
+                    return int(Written);
+                if (!warnings.filter(QRegularExpression(refusal)).isEmpty())
+                    return int(Refused);
+                std::fprintf(stderr, "warnings: %s\n", qPrintable(warnings.join(" | ")));
+                return int(RefusedElsewhere);
             },
             ChildSetup{rlim_t(maxFileBytes)});
-        QCOMPARE(status, 0); // the write reported its failure
+        QVERIFY2(status != Written, "the write reported success");
+        QVERIFY2(status != RefusedElsewhere, "another step refused (its warning is above)");
+        QCOMPARE(status, int(Refused));
         QCOMPARE(readFile(ini()), settings);
         QCOMPARE(readFile(userStore()), store);
         QVERIFY(!QFileInfo::exists(ManifestPath())); // not even an empty one
