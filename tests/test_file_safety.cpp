@@ -21,6 +21,7 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace RegistryStore;
@@ -392,6 +393,28 @@ private slots:
         const ino_t before = inodeOf(ini());
         QVERIFY(WriteSetting(SettingKeys::HidePassword, QStringLiteral("0")));
         QVERIFY(inodeOf(ini()) != before);
+    }
+
+    // ---- the tests' own fixtures -----------------------------------------------
+
+    // A fixture that cannot be written ends the case that needed it, which
+    // would otherwise test something other than it says. It runs in a child:
+    // the failure recorded there is meant, and its report goes nowhere.
+    void unwritableFixtureEndsTheCase() {
+        const QString path = dir.filePath(QStringLiteral("missing/pwforge.ini"));
+        const int status = RunInChild([path] {
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            if (nowhere < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0)
+                return 2;
+            try {
+                writeFile(path, "[Settings]\n");
+            } catch (...) {
+                return 0;
+            }
+            return 1;
+        });
+        QVERIFY2(status != 1, "the case went on after its fixture could not be written");
+        QCOMPARE(status, 0);
     }
 };
 
