@@ -349,6 +349,7 @@ private slots:
     // ---- a folder only the administrator may write -----------------------------
 
     void writableFileInALockedFolderIsRewrittenInPlace() {
+        SKIP_UNLESS_ROOT();
         QTemporaryDir locked;
         openToEveryone(locked); // root's, read-only for everyone else
         const QString file = locked.filePath(QStringLiteral("pwforge.ini"));

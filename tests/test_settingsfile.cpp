@@ -177,6 +177,7 @@ private slots:
     // Neither the folder nor the file may be written (as user nobody, since
     // root ignores permissions): the write fails and the file stays.
     void unwritableFolderLosesOnlyTheWrite() {
+        SKIP_UNLESS_ROOT();
         QTemporaryDir locked;
         QCOMPARE(chmod(QFile::encodeName(locked.path()).constData(), 0755), 0);
         const QString file = locked.filePath(QStringLiteral("pwforge.ini"));
@@ -191,6 +192,7 @@ private slots:
     // A failed write stays silent in the window, but a person running the
     // program from a terminal reads why on standard error.
     void failedWritesSayWhy() {
+        SKIP_UNLESS_ROOT();
         QTemporaryDir locked;
         QCOMPARE(chmod(QFile::encodeName(locked.path()).constData(), 0755), 0);
         IniFile = locked.filePath(QStringLiteral("pwforge.ini"));
