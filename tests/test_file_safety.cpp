@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,17 +81,24 @@ private slots:
         QTest::addColumn<qsizetype>("oldSize");
         QTest::addColumn<int>("maxFileBytes");
         QTest::addColumn<QString>("refusal"); // the refusing step's warning
-        const QString lockRefuses = QStringLiteral("^Cannot lock .*/pwforge\\.ini for writing");
-        const QString settingsWriteRefuses =
-            QStringLiteral("^Cannot write .*/pwforge\\.ini: File too large$");
-        const QString storeLockRefuses =
-            QStringLiteral("^Cannot lock .*/HKEY_CURRENT_USER\\.reg for writing");
-        const QString storeWriteRefuses =
-            QStringLiteral("^Cannot write .*/HKEY_CURRENT_USER\\.reg: File too large$");
-        const QString manifestWriteRefuses =
-            QStringLiteral("^Cannot write .*/pwforge\\.exe\\.manifest: File too large$");
+        // The write's warning ends in the system's words for a size limit,
+        // which follow the locale.
+        const QString tooLarge =
+            QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EFBIG)));
+        const auto lockRefuses = [](const char* file) {
+            return QStringLiteral("^Cannot lock .*/%1").arg(QRegularExpression::escape(file));
+        };
+        const auto writeRefuses = [&tooLarge](const char* file) {
+            return QStringLiteral("^Cannot write .*/%1: %2$")
+                .arg(QRegularExpression::escape(file), tooLarge);
+        };
+        const QString settingsLockRefuses = lockRefuses("pwforge.ini");
+        const QString settingsWriteRefuses = writeRefuses("pwforge.ini");
+        const QString storeLockRefuses = lockRefuses("HKEY_CURRENT_USER.reg");
+        const QString storeWriteRefuses = writeRefuses("HKEY_CURRENT_USER.reg");
+        const QString manifestWriteRefuses = writeRefuses("pwforge.exe.manifest");
         QTest::newRow("settings, no room: the lock file refuses")
-            << Writer::SettingsFile << qsizetype(200) << 0 << lockRefuses;
+            << Writer::SettingsFile << qsizetype(200) << 0 << settingsLockRefuses;
         QTest::newRow("settings, room for the lock only: the write refuses")
             << Writer::SettingsFile << qsizetype(2000) << 512 << settingsWriteRefuses;
         QTest::newRow("settings, a little room: the write refuses")
@@ -368,10 +377,11 @@ private slots:
         const QString value(3000, u'x');
         ChildSetup tight = asNobody;
         tight.maxFileBytes = rlim_t(old.size() + value.size() / 2);
-        QCOMPARE(RunInChild(
-                     [file, value] { return WriteIni(file, "Settings", "Language", value) ? 1 : 0; },
-                     tight),
-                 0);
+        QCOMPARE(
+            RunInChild(
+                [file, value] { return WriteIni(file, "Settings", "Language", value) ? 1 : 0; },
+                tight),
+            0);
         QCOMPARE(readFile(file).size(), old.size()); // a size tells more than the common start
         QCOMPARE(readFile(file), old);
 

@@ -31,11 +31,11 @@ struct ChildSetup {
 // Only root can change to the user "nobody": a case that runs part of itself
 // as nobody skips, saying why, when the suite runs as anyone else. CI runs it
 // as root.
-#define SKIP_UNLESS_ROOT()                                                                   \
-    do {                                                                                     \
-        if (::geteuid() != 0)                                                                \
-            QSKIP("needs root: part of this case runs as the user nobody, and only root can " \
-                  "change to that user");                                                    \
+#define SKIP_UNLESS_ROOT()                                                                         \
+    do {                                                                                           \
+        if (::geteuid() != 0)                                                                      \
+            QSKIP("needs root: part of this case runs as the user nobody, and only root can "      \
+                  "change to that user");                                                          \
     } while (false)
 
 inline uid_t NobodyUid() {
