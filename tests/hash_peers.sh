@@ -8,19 +8,29 @@ password='Peer pässwort 1'
 wrong="X$password"
 failures=0
 
-check() { # description, expected status (0/1), command...
+# A check passes only on the exact status it expects: a refusal is the
+# peer's own "wrong password" answer, never a missing program (127) or a
+# file it could not read.
+check() { # description, expected status, command...
     description=$1 expected=$2
     shift 2
-    "$@" >/dev/null 2>&1
+    output=$("$@" 2>&1)
     status=$?
-    [ "$status" -ne 0 ] && status=1
     if [ "$status" -eq "$expected" ]; then
         echo "ok   $description"
     else
-        echo "FAIL $description (status $status, wanted $expected)"
+        echo "FAIL $description (status $status, wanted $expected): $output"
         failures=$((failures + 1))
     fi
 }
+
+# Every peer must be there: without one, its checks would prove nothing.
+for tool in htpasswd openssl nginx curl; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "FAIL $tool is not installed (scripts/install-packages installs it)"
+        exit 1
+    fi
+done
 
 work=$(mktemp -d)
 nginx_pid=
@@ -59,13 +69,18 @@ cat "$work/htpasswd"
 # system crypt, as it would for htpasswd too.
 for user in des apr1 bcrypt sha256 sha512 yescrypt; do
     check "htpasswd accepts $user" 0 htpasswd -vb "$work/htpasswd" "$user" "$password"
-    check "htpasswd refuses $user with a wrong password" 1 htpasswd -vb "$work/htpasswd" "$user" "$wrong"
+    # 3: htpasswd's "password verification failed"
+    check "htpasswd refuses $user with a wrong password" 3 htpasswd -vb "$work/htpasswd" "$user" "$wrong"
 done
 
 # $apr1$ with a fixed salt is openssl's (htpasswd cannot be given a salt).
 for salt in saltsalt a 12345678 ./Az09.z; do
     ours=$("$peer_hashes" "$password" apr1 "$salt")
     theirs=$(openssl passwd -apr1 -salt "$salt" "$password")
+    case $ours in
+    '$apr1$'?*) ;;
+    *) ours="<no \$apr1\$ hash: $ours>" ;;
+    esac
     check "apr1 with salt $salt equals openssl passwd -apr1" 0 test "$ours" = "$theirs"
 done
 

@@ -14,10 +14,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace RegistryStore;
@@ -65,21 +71,54 @@ private slots:
 
     // ---- a full disk -------------------------------------------------------
 
+    // The size limit stands for a full disk. Each row names the step that
+    // refuses, and the warning that step gives proves the write got that far:
+    // the lock file (a few dozen bytes) is made before anything is written,
+    // so a limit of zero stops at the lock, and only a limit that leaves room
+    // for the lock but not for the file reaches the write itself.
     void fullDiskKeepsTheOldFile_data() {
         QTest::addColumn<Writer>("writer");
         QTest::addColumn<qsizetype>("oldSize");
         QTest::addColumn<int>("maxFileBytes");
-        QTest::newRow("settings, no room") << Writer::SettingsFile << qsizetype(200) << 0;
-        QTest::newRow("settings, a little room") << Writer::SettingsFile << qsizetype(60000) << 4096;
-        QTest::newRow("store, no room") << Writer::StoreFile << qsizetype(200) << 0;
-        QTest::newRow("store, a little room") << Writer::StoreFile << qsizetype(60000) << 4096;
-        QTest::newRow("manifest, no room") << Writer::Manifest << qsizetype(0) << 0;
-        QTest::newRow("manifest, a little room") << Writer::Manifest << qsizetype(0) << 100;
+        QTest::addColumn<QString>("refusal"); // the refusing step's warning
+        // The write's warning ends in the system's words for a size limit,
+        // which follow the locale.
+        const QString tooLarge =
+            QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EFBIG)));
+        const auto lockRefuses = [](const char* file) {
+            return QStringLiteral("^Cannot lock .*/%1").arg(QRegularExpression::escape(file));
+        };
+        const auto writeRefuses = [&tooLarge](const char* file) {
+            return QStringLiteral("^Cannot write .*/%1: %2$")
+                .arg(QRegularExpression::escape(file), tooLarge);
+        };
+        const QString settingsLockRefuses = lockRefuses("pwforge.ini");
+        const QString settingsWriteRefuses = writeRefuses("pwforge.ini");
+        const QString storeLockRefuses = lockRefuses("HKEY_CURRENT_USER.reg");
+        const QString storeWriteRefuses = writeRefuses("HKEY_CURRENT_USER.reg");
+        const QString manifestWriteRefuses = writeRefuses("pwforge.exe.manifest");
+        QTest::newRow("settings, no room: the lock file refuses")
+            << Writer::SettingsFile << qsizetype(200) << 0 << settingsLockRefuses;
+        QTest::newRow("settings, room for the lock only: the write refuses")
+            << Writer::SettingsFile << qsizetype(2000) << 512 << settingsWriteRefuses;
+        QTest::newRow("settings, a little room: the write refuses")
+            << Writer::SettingsFile << qsizetype(60000) << 4096 << settingsWriteRefuses;
+        QTest::newRow("store, no room: the lock file refuses")
+            << Writer::StoreFile << qsizetype(200) << 0 << storeLockRefuses;
+        QTest::newRow("store, room for the lock only: the write refuses")
+            << Writer::StoreFile << qsizetype(2000) << 512 << storeWriteRefuses;
+        QTest::newRow("store, a little room: the write refuses")
+            << Writer::StoreFile << qsizetype(60000) << 4096 << storeWriteRefuses;
+        QTest::newRow("manifest, no room: the write refuses")
+            << Writer::Manifest << qsizetype(0) << 0 << manifestWriteRefuses;
+        QTest::newRow("manifest, a little room: the write refuses")
+            << Writer::Manifest << qsizetype(0) << 100 << manifestWriteRefuses;
     }
     void fullDiskKeepsTheOldFile() {
         QFETCH(Writer, writer);
         QFETCH(qsizetype, oldSize);
         QFETCH(int, maxFileBytes);
+        QFETCH(QString, refusal);
         const QByteArray comment = "; " + QByteArray(70, '-') + "\n";
         QByteArray settings = "[Settings]\nHidePassword=1\n";
         QByteArray store = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software]\n";
@@ -90,23 +129,39 @@ private slots:
         writeFile(ini(), settings);
         writeFile(userStore(), store);
 
+        enum Outcome { Refused, Written, RefusedElsewhere };
         const int status = RunInChild(
-            [writer] {
+            [writer, refusal] {
+                static QStringList warnings;
+                qInstallMessageHandler(
+                    [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+                        if (type == QtWarningMsg)
+                            warnings << message;
+                    });
+                bool written = false;
                 switch (writer) {
                 case Writer::SettingsFile:
-                    return WriteSetting(SettingKeys::HidePassword, QStringLiteral("0")) ? 1 : 0;
+                    written = WriteSetting(SettingKeys::HidePassword, QStringLiteral("0"));
+                    break;
                 case Writer::StoreFile:
-                    return setValue(Root::CurrentUser, "Software", "V",
-                                    Value{kTypeString, "v"}) == kAccessDenied
-                               ? 0
-                               : 1;
+                    written = setValue(Root::CurrentUser, "Software", "V",
+                                       Value{kTypeString, "v"}) != kAccessDenied;
+                    break;
                 case Writer::Manifest:
-                    return WriteManifest() ? 1 : 0;
+                    written = WriteManifest();
+                    break;
                 }
-                return 1;
+                if (written)
+                    return int(Written);
+                if (!warnings.filter(QRegularExpression(refusal)).isEmpty())
+                    return int(Refused);
+                std::fprintf(stderr, "warnings: %s\n", qPrintable(warnings.join(" | ")));
+                return int(RefusedElsewhere);
             },
             ChildSetup{rlim_t(maxFileBytes)});
-        QCOMPARE(status, 0); // the write reported its failure
+        QVERIFY2(status != Written, "the write reported success");
+        QVERIFY2(status != RefusedElsewhere, "another step refused (its warning is above)");
+        QCOMPARE(status, int(Refused));
         QCOMPARE(readFile(ini()), settings);
         QCOMPARE(readFile(userStore()), store);
         QVERIFY(!QFileInfo::exists(ManifestPath())); // not even an empty one
@@ -303,25 +358,31 @@ private slots:
     // ---- a folder only the administrator may write -----------------------------
 
     void writableFileInALockedFolderIsRewrittenInPlace() {
+        SKIP_UNLESS_ROOT();
         QTemporaryDir locked;
         openToEveryone(locked); // root's, read-only for everyone else
         const QString file = locked.filePath(QStringLiteral("pwforge.ini"));
         QByteArray old = "[Settings]\nHidePassword=1\n";
         for (int i = 0; i < 200; ++i)
-            old += "; a comment line that makes the file longer than the limit below\n";
+            old += "; one of many comment lines that come before the new value\n";
         writeFile(file, old);
         QCOMPARE(chmod(QFile::encodeName(file).constData(), 0666), 0);
         const ChildSetup asNobody{std::nullopt, true};
 
-        // With too little room the file keeps every byte, even in place.
+        // With too little room the file keeps every byte, even in place. The
+        // new value goes at the end of the section, after the old bytes: a
+        // limit below the old size would refuse only bytes equal to the old
+        // ones, so it lies between the old and the new size, where a writer
+        // without its safeguards would leave the file half new.
+        const QString value(3000, u'x');
         ChildSetup tight = asNobody;
-        tight.maxFileBytes = 1024;
-        QCOMPARE(RunInChild(
-                     [file] {
-                         return WriteIni(file, "Settings", "Language", QString(3000, u'x')) ? 1 : 0;
-                     },
-                     tight),
-                 0);
+        tight.maxFileBytes = rlim_t(old.size() + value.size() / 2);
+        QCOMPARE(
+            RunInChild(
+                [file, value] { return WriteIni(file, "Settings", "Language", value) ? 1 : 0; },
+                tight),
+            0);
+        QCOMPARE(readFile(file).size(), old.size()); // a size tells more than the common start
         QCOMPARE(readFile(file), old);
 
         QCOMPARE(RunInChild([file] { return WriteIni(file, "Settings", "HidePassword", "0") ? 0 : 1; },
@@ -343,6 +404,28 @@ private slots:
         const ino_t before = inodeOf(ini());
         QVERIFY(WriteSetting(SettingKeys::HidePassword, QStringLiteral("0")));
         QVERIFY(inodeOf(ini()) != before);
+    }
+
+    // ---- the tests' own fixtures -----------------------------------------------
+
+    // A fixture that cannot be written ends the case that needed it, which
+    // would otherwise test something other than it says. It runs in a child:
+    // the failure recorded there is meant, and its report goes nowhere.
+    void unwritableFixtureEndsTheCase() {
+        const QString path = dir.filePath(QStringLiteral("missing/pwforge.ini"));
+        const int status = RunInChild([path] {
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            if (nowhere < 0 || ::dup2(nowhere, STDOUT_FILENO) < 0)
+                return 2;
+            try {
+                writeFile(path, "[Settings]\n");
+            } catch (...) {
+                return 0;
+            }
+            return 1;
+        });
+        QVERIFY2(status != 1, "the case went on after its fixture could not be written");
+        QCOMPARE(status, 0);
     }
 };
 

@@ -13,8 +13,10 @@
 #include "support/recordingopener.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,7 @@ const QStringList kKeys = {"Main|lblPassword",
                            "Main|lblEncrypted",
                            "Main|chkHidePwd",
                            "Settings|chkStyleXP",
+                           "Settings|fraProgSet",
                            "Info|Description",
                            "Info|lblRights",
                            "Public|lblWebsite",
@@ -68,13 +71,17 @@ QString shownTip(const QWidget* widget) {
     return document.toPlainText();
 }
 
-// Every label of `window` that shows text shows it as plain text.
+// Every label of `window` that shows text shows it as plain text. A window
+// without such labels would pass unchecked, so finding none fails.
 void verifyPlainLabels(const QWidget* window) {
+    int shown = 0;
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         if (label->text().isEmpty())
             continue;
         QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+        ++shown;
     }
+    QVERIFY2(shown > 0, "the window shows no label with text: there is nothing to check");
 }
 
 } // namespace
@@ -130,9 +137,15 @@ private slots:
         QCOMPARE(FindControl<QLabel>(&dialog, "lblHash")->text(), markupFor("Check|lblHash"));
     }
 
-    void settingsDialogLabels() {
+    // The settings dialog has no label: its texts are on check boxes and
+    // frame titles, which Qt draws as they are. They must arrive there whole,
+    // not read as markup on the way.
+    void settingsDialogTexts() {
         frmOpt dialog;
-        verifyPlainLabels(&dialog);
+        QCOMPARE(FindControl<QCheckBox>(&dialog, "chkStyleXP")->text(),
+                 markupFor("Settings|chkStyleXP"));
+        QCOMPARE(FindControl<QGroupBox>(&dialog, "fraProgSet")->title(),
+                 markupFor("Settings|fraProgSet"));
     }
 
     void aboutDialogLabelsAndToolTips() {

@@ -47,6 +47,16 @@ private slots:
                                        << "x";
         QTest::newRow("unmatched quotes") << QByteArray("[Settings]\nLanguage=\"x'\n") << "Language"
                                           << "\"x'";
+        // A comment line's name is its whole text before "=", ";" included:
+        // it never stands for the key after the ";".
+        QTest::newRow("comment line") << QByteArray("[Settings]\n;Language=x\n") << "Language"
+                                      << "dflt";
+        QTest::newRow("indented comment line")
+            << QByteArray("[Settings]\n  ; Language=x\n") << "Language"
+            << "dflt";
+        QTest::newRow("comment line before the key")
+            << QByteArray("[Settings]\n;Language=x\nLanguage=y\n") << "Language"
+            << "y";
         QTest::newRow("semicolon kept") << QByteArray("[Settings]\nLanguage=a ; b\n") << "Language"
                                         << "a ; b";
         QTest::newRow("first key wins")
@@ -123,6 +133,9 @@ private slots:
         QTest::newRow("odd lines kept")
             << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=a\n") << "Language"
             << "b" << QByteArray("junk line\n\xff\xfe\n[Settings]\nnoequals\nLanguage=b\n");
+        QTest::newRow("comment line kept")
+            << QByteArray("[Settings]\n;Language=old\n") << "Language"
+            << "new" << QByteArray("[Settings]\n;Language=old\nLanguage=new\n");
         QTest::newRow("only first section changed")
             << QByteArray("[Settings]\nA=1\n[Settings]\nLanguage=2\n") << "Language"
             << "3" << QByteArray("[Settings]\nA=1\nLanguage=3\n[Settings]\nLanguage=2\n");
@@ -164,6 +177,7 @@ private slots:
     // Neither the folder nor the file may be written (as user nobody, since
     // root ignores permissions): the write fails and the file stays.
     void unwritableFolderLosesOnlyTheWrite() {
+        SKIP_UNLESS_ROOT();
         QTemporaryDir locked;
         QCOMPARE(chmod(QFile::encodeName(locked.path()).constData(), 0755), 0);
         const QString file = locked.filePath(QStringLiteral("pwforge.ini"));
@@ -178,6 +192,7 @@ private slots:
     // A failed write stays silent in the window, but a person running the
     // program from a terminal reads why on standard error.
     void failedWritesSayWhy() {
+        SKIP_UNLESS_ROOT();
         QTemporaryDir locked;
         QCOMPARE(chmod(QFile::encodeName(locked.path()).constData(), 0755), 0);
         IniFile = locked.filePath(QStringLiteral("pwforge.ini"));

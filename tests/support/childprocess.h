@@ -3,13 +3,19 @@
 // Runs a piece of a test in a child process of its own, where limits and a
 // lesser user can apply without touching the test process: a file size limit
 // (as on a full disk), the user "nobody" (CI runs as root, which ignores
-// permissions) and a time limit, so that a call that would block for ever
-// fails the case instead of hanging the suite.
+// permissions; only root can change users, see SKIP_UNLESS_ROOT) and a time
+// limit, so that a call that would block for ever fails the case instead of
+// hanging the suite.
+
+#include <QTest>
 
 #include <functional>
 #include <optional>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -21,6 +27,16 @@ struct ChildSetup {
     bool asNobody = false;              // nobody:nogroup, no supplementary groups
     unsigned timeoutSeconds = 20;
 };
+
+// Only root can change to the user "nobody": a case that runs part of itself
+// as nobody skips, saying why, when the suite runs as anyone else. CI runs it
+// as root.
+#define SKIP_UNLESS_ROOT()                                                                         \
+    do {                                                                                           \
+        if (::geteuid() != 0)                                                                      \
+            QSKIP("needs root: part of this case runs as the user nobody, and only root can "      \
+                  "change to that user");                                                          \
+    } while (false)
 
 inline uid_t NobodyUid() {
     const passwd* entry = getpwnam("nobody");
@@ -42,14 +58,20 @@ inline int RunInChild(const std::function<int()>& body, const ChildSetup& setup 
         alarm(setup.timeoutSeconds);
         if (setup.asNobody) {
             if (setgroups(0, nullptr) != 0 || setgid(NogroupGid()) != 0 ||
-                setuid(NobodyUid()) != 0)
+                setuid(NobodyUid()) != 0) {
+                dprintf(STDERR_FILENO, "RunInChild: cannot become the user nobody: %s%s\n",
+                        std::strerror(errno), geteuid() != 0 ? " (only root can)" : "");
                 _exit(254);
+            }
         }
         if (setup.maxFileBytes) {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{*setup.maxFileBytes, *setup.maxFileBytes};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                dprintf(STDERR_FILENO, "RunInChild: cannot set the file size limit: %s\n",
+                        std::strerror(errno));
                 _exit(254);
+            }
         }
         _exit(body());
     }
