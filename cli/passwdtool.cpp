@@ -160,8 +160,12 @@ private:
             complain(QStringLiteral("username contains a control character: %1").arg(userName_));
             return ExitBadUserName;
         case UserNameProblem::TooLong:
-            complain(QStringLiteral("username too long"));
+            complain(QStringLiteral("username too long (> %1)").arg(kMaxUserNameBytes));
             return ExitTooLong;
+        case UserNameProblem::BadStart:
+            complain(QStringLiteral("username starts with white space or '#': the server "
+                                    "would read another name or a comment"));
+            return ExitBadUserName;
         }
         return ExitBadUserName;
     }
@@ -415,6 +419,26 @@ private:
         return fileError(error);
     }
 
+    // Every line of the user gets the new hash, as htpasswd does it, so no
+    // older line of the user is left to take effect. A line of the user that
+    // the file model cannot rewrite (a digest line "user:realm:md5") goes,
+    // and the user is added at the end when no line of theirs is left.
+    bool setUserHash(PasswordFile& file, bool* added) {
+        const QList<int> lines = LinesOfUser(file, line_.user);
+        int kept = 0;
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            if (file.lines()[lines[i]].kind != PasswordFileLine::Kind::User) {
+                file.removeLine(lines[i]);
+                continue;
+            }
+            if (!file.setHash(lines[i], hash_))
+                return false;
+            ++kept;
+        }
+        *added = lines.isEmpty();
+        return kept > 0 || file.addUser(line_.user, hash_);
+    }
+
     int update() {
         const bool create = line_.action == Action::Create;
         if (const int status = prepareHash(create, true); status != ExitDone)
@@ -428,12 +452,13 @@ private:
                 editStatus_ = invalidFile(invalid);
                 return false;
             }
-            const QList<int> lines = LinesOfUser(file, line_.user);
-            for (const int index : lines)
-                file.setHash(index, hash_);
-            added = lines.isEmpty();
-            if (added)
-                file.addUser(line_.user, hash_);
+            if (!setUserHash(file, &added)) {
+                complain(QStringLiteral("the record for user %1 would be too long for the "
+                                        "server to read")
+                             .arg(userName_));
+                editStatus_ = ExitTooLong;
+                return false;
+            }
             return true;
         });
         if (status == ExitDone)
@@ -480,7 +505,8 @@ private:
         if (const int status = readFile(&file); status != ExitDone)
             return status;
         const QList<int> lines = LinesOfUser(file, line_.user);
-        // htpasswd reads up to the user's line; what follows does not matter.
+        // As htpasswd: a line without ':' before the user's line ends the
+        // check; one after it only once the password was found right.
         const int invalid = FirstInvalidLine(file, lines.isEmpty() ? -1 : lines.first());
         if (invalid >= 0)
             return invalidFile(invalid);
@@ -502,6 +528,8 @@ private:
         wipe(password);
         switch (outcome.kind) {
         case CheckOutcome::Kind::Match:
+            if (const int invalid = FirstInvalidLine(file); invalid >= 0)
+                return invalidFile(invalid);
             say(QStringLiteral("Password for user %1 correct.").arg(userName_));
             return ExitDone;
         case CheckOutcome::Kind::NoMatch:

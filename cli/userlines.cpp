@@ -23,8 +23,9 @@ QByteArray LineUser(const PasswordFileLine& line) {
         return line.user;
     if (line.kind != PasswordFileLine::Kind::Other || isBlankOrComment(line))
         return QByteArray();
-    const qsizetype colon = line.text.indexOf(':');
-    return colon < 0 ? QByteArray() : line.text.left(colon);
+    const QByteArray text = withoutLeadingBlanks(line.text);
+    const qsizetype colon = text.indexOf(':');
+    return colon < 0 ? QByteArray() : text.left(colon);
 }
 
 QByteArray LineHash(const PasswordFileLine& line) {
@@ -49,8 +50,14 @@ int FirstInvalidLine(const PasswordFile& file, int endLine) {
 QList<int> LinesOfUser(const PasswordFile& file, const QByteArray& user) {
     QList<int> found;
     const QList<PasswordFileLine>& lines = file.lines();
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].text.startsWith(user) && LineUser(lines[i]) == user)
+    for (int i = 0; i < lines.size(); ++i) {
+        const PasswordFileLine& line = lines[i];
+        const bool match = line.kind == PasswordFileLine::Kind::User
+                               ? line.user == user
+                               : line.kind == PasswordFileLine::Kind::Other &&
+                                     line.text.contains(user) && LineUser(line) == user;
+        if (match)
             found.append(i);
+    }
     return found;
 }
