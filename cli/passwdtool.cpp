@@ -192,12 +192,15 @@ private:
         }
         const CostEstimate cost = EstimateHashCost(line_.method, workFactor_);
         if (!cost.acceptable()) {
-            complain(QStringLiteral("%1 %2 would take about %3 and %4 MiB of memory for each "
-                                    "hash on this machine; the limits are 1 minute and 1 GiB")
+            const QString memory =
+                cost.bytes > kCostLimitBytes
+                    ? QStringLiteral(" and %1 MiB of memory").arg(cost.bytes / (1024 * 1024))
+                    : QString();
+            complain(QStringLiteral("%1 %2 would take about %3%4 for each hash on this "
+                                    "machine; the limits are 1 minute and 1 GiB")
                          .arg(workFactorName(line_.method))
                          .arg(workFactor_)
-                         .arg(durationText(cost.seconds))
-                         .arg(cost.bytes / (1024 * 1024)));
+                         .arg(durationText(cost.seconds), memory));
             return ExitBadCommandLine;
         }
         return ExitDone;
@@ -294,6 +297,15 @@ private:
     }
 
     int makeHash(QByteArray password) {
+        // As htpasswd, a longer password is taken, but the user should know
+        // that only its start counts.
+        const int significant = line_.method == PWFORGE_SHA1 ? 0
+                                                             : exports_.significantBytes(line_.method);
+        if (significant > 0 && password.size() > significant)
+            say(QStringLiteral("Warning: %1 reads only the first %2 bytes of a password; the "
+                               "rest does not count.")
+                    .arg(methodName(line_.method))
+                    .arg(significant));
         if (line_.method == PWFORGE_SHA1) {
             hash_ = shaOneHash(password);
             return ExitDone;
