@@ -27,7 +27,9 @@ for path in /usr/bin/pwforge /usr/lib/pwforge/pwforge /usr/lib/pwforge/libpwforg
     /usr/share/icons/hicolor/16x16/apps/pwforge.png \
     /usr/share/icons/hicolor/256x256/apps/pwforge.png \
     /usr/share/icons/hicolor/scalable/apps/pwforge.svg \
-    /usr/share/doc/pwforge/copyright /usr/share/doc/pwforge/changelog.Debian.gz; do
+    /usr/share/doc/pwforge/copyright /usr/share/doc/pwforge/changelog.Debian.gz \
+    /usr/bin/pwforge-passwd /usr/lib/pwforge/pwforge-passwd \
+    /usr/share/man/man1/pwforge-passwd.1.gz; do
     grep -qx "$path" "$out/contents" || { echo "missing in the package: $path"; exit 1; }
 done
 # Nothing outside /usr, no settings file shipped.
@@ -37,7 +39,11 @@ done
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
 test "$(readlink "$root/usr/bin/pwforge")" = ../lib/pwforge/pwforge
-for binary in "$root/usr/lib/pwforge/pwforge" "$root/usr/lib/pwforge/libpwforge.so"; do
+test "$(readlink "$root/usr/bin/pwforge-passwd")" = ../lib/pwforge/pwforge-passwd
+# The command-line tool has its manual page (no "no-manual-page" from lintian).
+! grep -q 'no-manual-page.*pwforge-passwd' "$out/lintian.log" || { echo "pwforge-passwd has no manual page"; exit 1; }
+for binary in "$root/usr/lib/pwforge/pwforge" "$root/usr/lib/pwforge/pwforge-passwd" \
+    "$root/usr/lib/pwforge/libpwforge.so"; do
     file "$binary" | grep -q ', stripped' || { file "$binary"; echo "not stripped"; exit 1; }
     ! readelf -d "$binary" | grep -q 'R\(UN\)\?PATH' || { echo "$binary has a search path"; exit 1; }
 done
