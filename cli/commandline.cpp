@@ -42,8 +42,8 @@ bool parseWorkFactor(const QByteArray& text, int* value) {
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;
-        number = std::min<long long>(number * 10 + (text[i] - '0'),
-                                     std::numeric_limits<int>::max());
+        number =
+            std::min<long long>(number * 10 + (text[i] - '0'), std::numeric_limits<int>::max());
     }
     if (number == 0)
         return false;
@@ -66,8 +66,8 @@ public:
             if (argument.size() < 2 || argument[0] != '-')
                 break;
             ++next_;
-            const bool done = argument.startsWith("--") ? longOption(argument)
-                                                        : shortOptions(argument);
+            const bool done =
+                argument.startsWith("--") ? longOption(argument) : shortOptions(argument);
             if (!error_.isEmpty())
                 return failure(error_);
             if (done)
@@ -158,10 +158,10 @@ private:
                 line_.method = PWFORGE_YESCRYPT;
                 break;
             case 'p':
-                error_ = QStringLiteral(
-                    "-p (plain text) is refused: anyone who can read the file would "
-                    "read the passwords, and Apache on Linux does not accept them; "
-                    "use -B or -y");
+                error_ =
+                    QStringLiteral("-p (plain text) is refused: anyone who can read the file would "
+                                   "read the passwords, and Apache on Linux does not accept them; "
+                                   "use -B or -y");
                 break;
             case 'C':
             case 'r': {
@@ -179,8 +179,8 @@ private:
                     optionValue(argument, i + 1, QStringLiteral("-l"), &line_.file);
                 return false;
             default:
-                error_ = QStringLiteral("unknown option -%1")
-                             .arg(DisplayText(QByteArray(1, option)));
+                error_ =
+                    QStringLiteral("unknown option -%1").arg(DisplayText(QByteArray(1, option)));
                 break;
             }
         }

@@ -30,11 +30,11 @@ struct CommandLine {
 
     Action action = Action::Update;
     PasswordSource passwordSource = PasswordSource::Prompt;
-    int method = PWFORGE_BCRYPT;  // a PwforgeMethod; -s gives PWFORGE_SHA1
-    int workFactor = 0;           // -C or -r; 0 when neither was given
-    QByteArray file;              // Update ... Verify, List, Audit
-    QByteArray user;              // Update ... Verify
-    QByteArray password;          // PasswordSource::Argument only
+    int method = PWFORGE_BCRYPT; // a PwforgeMethod; -s gives PWFORGE_SHA1
+    int workFactor = 0;          // -C or -r; 0 when neither was given
+    QByteArray file;             // Update ... Verify, List, Audit
+    QByteArray user;             // Update ... Verify
+    QByteArray password;         // PasswordSource::Argument only
 };
 
 struct ParsedCommandLine {

@@ -8,7 +8,6 @@ QString escaped(unsigned char byte) {
     return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
 }
 
-
 } // namespace
 
 QString DisplayText(const QByteArray& bytes) {

@@ -106,9 +106,8 @@ QByteArray shaOneHash(QByteArray& password) {
 class PasswdTool {
 public:
     PasswdTool(const CommandLine& line, const QString& libraryPath)
-        : line_(line), library_(libraryPath),
-          path_(DecodeFileNameBytes(line.file)), fileName_(DisplayText(line.file)),
-          userName_(DisplayText(line.user)) {}
+        : line_(line), library_(libraryPath), path_(DecodeFileNameBytes(line.file)),
+          fileName_(DisplayText(line.file)), userName_(DisplayText(line.user)) {}
 
     int run() {
         switch (line_.action) {
@@ -216,8 +215,8 @@ private:
             if (error == ENOENT && mayCreate)
                 return checkFolderForNewFile();
             if (error == ENOENT) {
-                complain(QStringLiteral("cannot modify file %1; use '-c' to create it")
-                             .arg(fileName_));
+                complain(
+                    QStringLiteral("cannot modify file %1; use '-c' to create it").arg(fileName_));
                 return ExitFileProblem;
             }
             complain(QStringLiteral("cannot open file %1: %2")
@@ -299,8 +298,8 @@ private:
     int makeHash(QByteArray password) {
         // As htpasswd, a longer password is taken, but the user should know
         // that only its start counts.
-        const int significant = line_.method == PWFORGE_SHA1 ? 0
-                                                             : exports_.significantBytes(line_.method);
+        const int significant =
+            line_.method == PWFORGE_SHA1 ? 0 : exports_.significantBytes(line_.method);
         if (significant > 0 && password.size() > significant)
             say(QStringLiteral("Warning: %1 reads only the first %2 bytes of a password; the "
                                "rest does not count.")
@@ -504,9 +503,7 @@ private:
         return ExitDone;
     }
 
-    int readFile(PasswordFile* file) const {
-        return fileError(PasswordFile::read(path_, file));
-    }
+    int readFile(PasswordFile* file) const { return fileError(PasswordFile::read(path_, file)); }
 
     int verify() {
         if (const int status = checkUser(); status != ExitDone)

@@ -126,8 +126,8 @@ PasswordInput ReadPasswordFromStdin() {
     input.password = passwordBuffer();
     std::array<char, 64> chunk{};
     for (;;) {
-        const std::size_t room = static_cast<std::size_t>(
-            kMaxPasswordBytes + 3 - static_cast<int>(input.password.size()));
+        const std::size_t room = static_cast<std::size_t>(kMaxPasswordBytes + 3 -
+                                                          static_cast<int>(input.password.size()));
         const ssize_t count = read(STDIN_FILENO, chunk.data(), std::min(room, chunk.size()));
         if (count < 0 && errno == EINTR)
             continue;

@@ -2,7 +2,9 @@
 
 namespace {
 
-bool isBlankByte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isBlankByte(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 QByteArray withoutLeadingBlanks(const QByteArray& text) {
     qsizetype i = 0;

@@ -9,8 +9,8 @@
 #include <QString>
 
 struct UserListing {
-    QString text;     // one line per user shown, columns aligned
-    int flagged = 0;  // users shown as weak or duplicate
+    QString text;    // one line per user shown, columns aligned
+    int flagged = 0; // users shown as weak or duplicate
 };
 
 // Every user, or with `flaggedOnly` only the weak and duplicate ones.

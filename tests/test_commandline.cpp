@@ -47,40 +47,38 @@ private slots:
         QTest::newRow("batch") << QByteArray("-b f u pw") << Action::Update << Source::Argument
                                << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray("u")
                                << QByteArray("pw");
-        QTest::newRow("create, clustered") << QByteArray("-cb f u pw") << Action::Create
-                                           << Source::Argument << int(PWFORGE_BCRYPT) << 0
-                                           << QByteArray("f") << QByteArray("u")
-                                           << QByteArray("pw");
+        QTest::newRow("create, clustered")
+            << QByteArray("-cb f u pw") << Action::Create << Source::Argument << int(PWFORGE_BCRYPT)
+            << 0 << QByteArray("f") << QByteArray("u") << QByteArray("pw");
         QTest::newRow("print") << QByteArray("-nb u pw") << Action::Print << Source::Argument
                                << int(PWFORGE_BCRYPT) << 0 << QByteArray() << QByteArray("u")
                                << QByteArray("pw");
-        QTest::newRow("print from stdin") << QByteArray("-ni u") << Action::Print << Source::Stdin
-                                          << int(PWFORGE_BCRYPT) << 0 << QByteArray()
-                                          << QByteArray("u") << QByteArray();
+        QTest::newRow("print from stdin")
+            << QByteArray("-ni u") << Action::Print << Source::Stdin << int(PWFORGE_BCRYPT) << 0
+            << QByteArray() << QByteArray("u") << QByteArray();
         // -b and -i set one thing: the last one counts, as in htpasswd.
-        QTest::newRow("-i after -b") << QByteArray("-nbi u") << Action::Print << Source::Stdin
-                                     << int(PWFORGE_BCRYPT) << 0 << QByteArray()
-                                     << QByteArray("u") << QByteArray();
-        QTest::newRow("-b after -i") << QByteArray("-nib u pw") << Action::Print
-                                     << Source::Argument << int(PWFORGE_BCRYPT) << 0
-                                     << QByteArray() << QByteArray("u") << QByteArray("pw");
+        QTest::newRow("-i after -b")
+            << QByteArray("-nbi u") << Action::Print << Source::Stdin << int(PWFORGE_BCRYPT) << 0
+            << QByteArray() << QByteArray("u") << QByteArray();
+        QTest::newRow("-b after -i")
+            << QByteArray("-nib u pw") << Action::Print << Source::Argument << int(PWFORGE_BCRYPT)
+            << 0 << QByteArray() << QByteArray("u") << QByteArray("pw");
         QTest::newRow("delete") << QByteArray("-D f u") << Action::Delete << Source::Prompt
                                 << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray("u")
                                 << QByteArray();
         QTest::newRow("delete with -b takes a password")
-            << QByteArray("-bD f u pw") << Action::Delete << Source::Argument
-            << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray("u") << QByteArray("pw");
+            << QByteArray("-bD f u pw") << Action::Delete << Source::Argument << int(PWFORGE_BCRYPT)
+            << 0 << QByteArray("f") << QByteArray("u") << QByteArray("pw");
         QTest::newRow("verify") << QByteArray("-vb f u pw") << Action::Verify << Source::Argument
                                 << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray("u")
                                 << QByteArray("pw");
-        QTest::newRow("same action twice") << QByteArray("-cc -b f u pw") << Action::Create
-                                           << Source::Argument << int(PWFORGE_BCRYPT) << 0
-                                           << QByteArray("f") << QByteArray("u")
-                                           << QByteArray("pw");
+        QTest::newRow("same action twice")
+            << QByteArray("-cc -b f u pw") << Action::Create << Source::Argument
+            << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray("u") << QByteArray("pw");
         // Methods: the last flag wins.
         const QList<std::pair<const char*, int>> methods = {
-            {"-m", PWFORGE_APR1},   {"-B", PWFORGE_BCRYPT}, {"-2", PWFORGE_SHA256},
-            {"-5", PWFORGE_SHA512}, {"-d", PWFORGE_DES},    {"-s", PWFORGE_SHA1},
+            {"-m", PWFORGE_APR1},     {"-B", PWFORGE_BCRYPT},   {"-2", PWFORGE_SHA256},
+            {"-5", PWFORGE_SHA512},   {"-d", PWFORGE_DES},      {"-s", PWFORGE_SHA1},
             {"-y", PWFORGE_YESCRYPT}, {"-mB2", PWFORGE_SHA256}, {"-B -m", PWFORGE_APR1}};
         for (const auto& [flags, method] : methods)
             QTest::newRow(flags) << (QByteArray(flags) + " -nb u pw") << Action::Print
@@ -89,9 +87,15 @@ private slots:
         // -C and -r: separate or glued, strtol's blanks and '+', the last wins;
         // a number too large for an int is kept large, never wrapped round.
         const QList<std::pair<const char*, int>> factors = {
-            {"-C 12", 12},       {"-C12", 12},          {"-r 5000", 5000},
-            {"-r5000", 5000},    {"-C 05", 5},          {"-C +7", 7},
-            {"-BC 9", 9},        {"-C 5 -r 6", 6},      {"-C 4294967301", 2147483647},
+            {"-C 12", 12},
+            {"-C12", 12},
+            {"-r 5000", 5000},
+            {"-r5000", 5000},
+            {"-C 05", 5},
+            {"-C +7", 7},
+            {"-BC 9", 9},
+            {"-C 5 -r 6", 6},
+            {"-C 4294967301", 2147483647},
             {"-r 99999999999999999999", std::numeric_limits<int>::max()}};
         for (const auto& [flags, factor] : factors)
             QTest::newRow(flags) << (QByteArray(flags) + " -nb u pw") << Action::Print
@@ -105,27 +109,27 @@ private slots:
         QTest::newRow("-- then a name like an option")
             << QByteArray("-nb -- -x pw") << Action::Print << Source::Argument
             << int(PWFORGE_BCRYPT) << 0 << QByteArray() << QByteArray("-x") << QByteArray("pw");
-        QTest::newRow("lone dash") << QByteArray("-nb - pw") << Action::Print << Source::Argument
-                                   << int(PWFORGE_BCRYPT) << 0 << QByteArray() << QByteArray("-")
-                                   << QByteArray("pw");
+        QTest::newRow("lone dash")
+            << QByteArray("-nb - pw") << Action::Print << Source::Argument << int(PWFORGE_BCRYPT)
+            << 0 << QByteArray() << QByteArray("-") << QByteArray("pw");
         QTest::newRow("empty user and password are arguments")
-            << QByteArray("-b f '' ''") << Action::Update << Source::Argument
-            << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray() << QByteArray();
+            << QByteArray("-b f '' ''") << Action::Update << Source::Argument << int(PWFORGE_BCRYPT)
+            << 0 << QByteArray("f") << QByteArray() << QByteArray();
         QTest::newRow("list") << QByteArray("-l f") << Action::List << Source::Prompt
                               << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray()
                               << QByteArray();
-        QTest::newRow("list glued") << QByteArray("-lf") << Action::List << Source::Prompt
-                                    << int(PWFORGE_BCRYPT) << 0 << QByteArray("f")
-                                    << QByteArray() << QByteArray();
+        QTest::newRow("list glued")
+            << QByteArray("-lf") << Action::List << Source::Prompt << int(PWFORGE_BCRYPT) << 0
+            << QByteArray("f") << QByteArray() << QByteArray();
         QTest::newRow("audit") << QByteArray("--audit f") << Action::Audit << Source::Prompt
                                << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray()
                                << QByteArray();
         QTest::newRow("audit=") << QByteArray("--audit=f") << Action::Audit << Source::Prompt
                                 << int(PWFORGE_BCRYPT) << 0 << QByteArray("f") << QByteArray()
                                 << QByteArray();
-        QTest::newRow("help ends parsing") << QByteArray("-b --help whatever") << Action::Help
-                                           << Source::Argument << int(PWFORGE_BCRYPT) << 0
-                                           << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("help ends parsing")
+            << QByteArray("-b --help whatever") << Action::Help << Source::Argument
+            << int(PWFORGE_BCRYPT) << 0 << QByteArray() << QByteArray() << QByteArray();
         QTest::newRow("version") << QByteArray("--version") << Action::Version << Source::Prompt
                                  << int(PWFORGE_BCRYPT) << 0 << QByteArray() << QByteArray()
                                  << QByteArray();
@@ -181,20 +185,19 @@ private slots:
             << QByteArray("-p -B -nb u pw") << QStringLiteral("refused");
         QTest::newRow("unknown option") << QByteArray("-x f u") << QStringLiteral("-x");
         QTest::newRow("unknown in a cluster") << QByteArray("-nbBx u pw") << QStringLiteral("-x");
-        QTest::newRow("unknown long option") << QByteArray("--frobnicate f u")
-                                             << QStringLiteral("--frobnicate");
+        QTest::newRow("unknown long option")
+            << QByteArray("--frobnicate f u") << QStringLiteral("--frobnicate");
         QTest::newRow("-h is not help") << QByteArray("-h") << QStringLiteral("-h");
         QTest::newRow("-C without value") << QByteArray("-B -C") << QStringLiteral("-C");
         QTest::newRow("-l without value") << QByteArray("-l") << QStringLiteral("-l");
-        QTest::newRow("--audit without value") << QByteArray("--audit")
-                                               << QStringLiteral("--audit");
+        QTest::newRow("--audit without value")
+            << QByteArray("--audit") << QStringLiteral("--audit");
         // The next option is taken as -C's value, and it is not a number.
-        QTest::newRow("-C swallows -B") << QByteArray("-nbC -B u pw")
-                                        << QStringLiteral("\"-B\"");
+        QTest::newRow("-C swallows -B") << QByteArray("-nbC -B u pw") << QStringLiteral("\"-B\"");
         QTest::newRow("-C zero") << QByteArray("-C 0 -nb u pw") << QStringLiteral("positive");
         QTest::newRow("-C negative") << QByteArray("-C -1 -nb u pw") << QStringLiteral("positive");
-        QTest::newRow("-C trailing text") << QByteArray("-C 5x -nb u pw")
-                                          << QStringLiteral("positive");
+        QTest::newRow("-C trailing text")
+            << QByteArray("-C 5x -nb u pw") << QStringLiteral("positive");
         QTest::newRow("-r sign only") << QByteArray("-r + -nb u pw") << QStringLiteral("positive");
         QTest::newRow("-C empty") << QByteArray("-nb -C '' u pw") << QStringLiteral("positive");
     }
@@ -225,15 +228,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("ASCII") << QByteArray("alice") << QStringLiteral("alice");
         QTest::newRow("UTF-8") << QByteArray("j\xc3\xbcrgen") << QStringLiteral("jürgen");
-        QTest::newRow("escape and tab") << QByteArray("a\x1b[31mb\tc")
-                                        << QStringLiteral("a\\x1b[31mb\\x09c");
+        QTest::newRow("escape and tab")
+            << QByteArray("a\x1b[31mb\tc") << QStringLiteral("a\\x1b[31mb\\x09c");
         QTest::newRow("DEL") << QByteArray("a\x7f") << QStringLiteral("a\\x7f");
-        QTest::newRow("C1 control") << QByteArray("a\xc2\x9b" "b") << QStringLiteral("a\\xc2\\x9bb");
-        QTest::newRow("Latin-1 byte") << QByteArray("m\xfc" "ller") << QStringLiteral("m\\xfcller");
+        QTest::newRow("C1 control") << QByteArray("a\xc2\x9b"
+                                                  "b")
+                                    << QStringLiteral("a\\xc2\\x9bb");
+        QTest::newRow("Latin-1 byte") << QByteArray("m\xfc"
+                                                    "ller")
+                                      << QStringLiteral("m\\xfcller");
         QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << QStringLiteral("a\\xe2\\x82");
         QTest::newRow("overlong") << QByteArray("\xc0\xaf") << QStringLiteral("\\xc0\\xaf");
-        QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x94\x91")
-                                    << QString::fromUtf8("\xf0\x9f\x94\x91");
+        QTest::newRow("four bytes")
+            << QByteArray("\xf0\x9f\x94\x91") << QString::fromUtf8("\xf0\x9f\x94\x91");
     }
 
     void displayText() {

@@ -34,8 +34,7 @@ QByteArray fixture(const QByteArray& name) {
     if (name == "crlf")
         return kAlice + "\r\n" + kBob + "\r\n";
     if (name == "comments")
-        return "# Users of the intranet\n\n" + kAlice + "\n  # moved here in May\n" + kBob +
-               "\n\n";
+        return "# Users of the intranet\n\n" + kAlice + "\n  # moved here in May\n" + kBob + "\n\n";
     if (name == "duplicates")
         return kAlice + "\n" + kBob + "\n" + kAliceOld + "\n";
     if (name == "no line end")
@@ -48,7 +47,8 @@ QByteArray fixture(const QByteArray& name) {
                "sha512:$6$rounds=6000$1u05u768ubvbTmWh$sj0FuSXezJac9ne/Df./qqlEbkRnRpnK2EQUxlekLD"
                "U5Up0IWvUZ7l7DQFOQums9M8o/hRoHlpLbGh4YHRDW9.\n"
                "sha1:{SHA}hWK/nKq6ApDFwwVB9GNyLi7WBzM=\n"
-               "yescrypt:$y$j7T$3gor5SHrKBMn08PQER1rO/$GYyjyAthawpzMpcrcB.Q..RiBkrU2FXz5EcAPGeU2ED\n";
+               "yescrypt:$y$j7T$3gor5SHrKBMn08PQER1rO/"
+               "$GYyjyAthawpzMpcrcB.Q..RiBkrU2FXz5EcAPGeU2ED\n";
     if (name == "invalid")
         return kAlice + "\ngarbage without a colon\n" + kBob + "\n";
     if (name == "binary")
@@ -115,7 +115,9 @@ Masked mask(const QByteArray& content, const QByteArray& user, const QByteArray&
     return masked;
 }
 
-bool isRoot() { return geteuid() == 0; }
+bool isRoot() {
+    return geteuid() == 0;
+}
 
 struct Run {
     int exitCode = -1;
@@ -161,7 +163,8 @@ QByteArray resultOf(const QString& path) {
 // `user:hash` as a one-line file, checked by `program -vb`.
 bool verifiesWith(const QString& program, const QString& folder, const QByteArray& user,
                   const QByteArray& hash, const QByteArray& password) {
-    const QString path = folder + QStringLiteral("/verify-%1").arg(QString::fromLatin1(hash.toHex().left(16)));
+    const QString path =
+        folder + QStringLiteral("/verify-%1").arg(QString::fromLatin1(hash.toHex().left(16)));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -225,8 +228,8 @@ private slots:
         const QByteArray none;
         const QByteArray unchanged = "<unchanged>";
         auto same = [&](const char* name, const QByteArray& fixtureName, const L& args,
-                        const QByteArray& input, const QByteArray& user,
-                        const QByteArray& password, int exitCode) {
+                        const QByteArray& input, const QByteArray& user, const QByteArray& password,
+                        int exitCode) {
             QTest::newRow(name) << fixtureName << args << input << user << password << exitCode
                                 << QString() << exitCode << QByteArray();
         };
@@ -247,8 +250,8 @@ private slots:
         same("comments: change", "comments", {"-bm", "FILE", "bob", "new"}, none, "bob", "new", 0);
         same("comments: add", "comments", {"-bm", "FILE", "carol", "pw"}, none, "carol", "pw", 0);
         same("comments: delete", "comments", {"-D", "FILE", "alice"}, none, none, none, 0);
-        same("duplicates: change reaches both lines", "duplicates",
-             {"-bm", "FILE", "alice", "new"}, none, "alice", "new", 0);
+        same("duplicates: change reaches both lines", "duplicates", {"-bm", "FILE", "alice", "new"},
+             none, "alice", "new", 0);
         same("duplicates: delete removes both lines", "duplicates", {"-D", "FILE", "alice"}, none,
              none, none, 0);
         same("empty file: add", "empty", {"-bm", "FILE", "carol", "pw"}, none, "carol", "pw", 0);
@@ -284,8 +287,7 @@ private slots:
 
         // Passwords from standard input.
         same("-i from a pipe", "lf", {"-im", "FILE", "carol"}, "piped\n", "carol", "piped", 0);
-        same("-i: CR LF dropped", "lf", {"-im", "FILE", "carol"}, "piped\r\n", "carol", "piped",
-             0);
+        same("-i: CR LF dropped", "lf", {"-im", "FILE", "carol"}, "piped\r\n", "carol", "piped", 0);
         same("-i: no line end", "lf", {"-im", "FILE", "carol"}, "piped", "carol", "piped", 0);
         same("asked twice, from a pipe", "lf", {"-m", "FILE", "carol"}, "twice\ntwice\n", "carol",
              "twice", 0);
@@ -299,8 +301,8 @@ private slots:
         same("-n -B -C 5", "missing", {"-nbB", "-C", "5", "carol", "pw"}, none, "carol", "pw", 0);
 
         // Missing files and folders.
-        same("missing file without -c", "missing", {"-bm", "FILE", "carol", "pw"}, none, none,
-             none, 1);
+        same("missing file without -c", "missing", {"-bm", "FILE", "carol", "pw"}, none, none, none,
+             1);
         same("missing file with -c", "missing", {"-cbm", "FILE", "carol", "pw"}, none, "carol",
              "pw", 0);
         same("-c rewrites an existing file", "comments", {"-cbm", "FILE", "carol", "pw"}, none,
@@ -326,6 +328,12 @@ private slots:
         same("-v of a user name with ':'", "lf", {"-vb", "FILE", "a:b", "pw"}, none, none, none, 6);
         same("user name of 256 bytes", "lf", {"-bm", "FILE", QByteArray(256, 'u'), "pw"}, none,
              none, none, 5);
+        // Longer than the method reads: taken, as by htpasswd (with a warning).
+        same("-B password of 100 bytes", "lf",
+             {"-bB", "-C", "5", "FILE", "carol", QByteArray(100, 'p')}, none, "carol",
+             QByteArray(100, 'p'), 0);
+        same("-d password of 12 bytes", "lf", {"-bd", "FILE", "carol", "twelve-bytes"}, none,
+             "carol", "twelve-bytes", 0);
         same("password of 300 bytes", "lf", {"-bm", "FILE", "carol", QByteArray(300, 'p')}, none,
              none, none, 5);
         same("not a password file: add", "invalid", {"-bm", "FILE", "carol", "pw"}, none, none,
@@ -354,8 +362,8 @@ private slots:
         differs("no line end: add", "no line end", {"-bm", "FILE", "carol", "pw"}, none, "carol",
                 "pw", 0, "htpasswd glues the new user onto the last line", 0,
                 kAlice + "\n" + kLast + "\ncarol:$apr1$<new>\n");
-        differs("no line end: change the last line", "no line end",
-                {"-bm", "FILE", "last", "new"}, none, "last", "new", 0,
+        differs("no line end: change the last line", "no line end", {"-bm", "FILE", "last", "new"},
+                none, "last", "new", 0,
                 "the changed line keeps its (missing) line end; htpasswd adds LF", 0,
                 kAlice + "\nlast:$apr1$<new>");
         differs("CRLF: change", "crlf", {"-bm", "FILE", "alice", "new"}, none, "alice", "new", 0,
@@ -364,9 +372,8 @@ private slots:
         differs("CRLF: add", "crlf", {"-bm", "FILE", "carol", "pw"}, none, "carol", "pw", 0,
                 "htpasswd adds a LF line to a CRLF file", 0,
                 kAlice + "\r\n" + kBob + "\r\ncarol:$apr1$<new>\r\n");
-        differs("-2 -r 999", "lf", {"-b2", "-r", "999", "FILE", "carol", "pw"}, none, "carol",
-                "pw", 0, "htpasswd stores the failure token *0", 0,
-                lf + "carol:$5$rounds=1000$<new>\n");
+        differs("-2 -r 999", "lf", {"-b2", "-r", "999", "FILE", "carol", "pw"}, none, "carol", "pw",
+                0, "htpasswd stores the failure token *0", 0, lf + "carol:$5$rounds=1000$<new>\n");
         differs("-2 -C 5", "lf", {"-b2", "-C", "5", "FILE", "carol", "pw"}, none, "carol", "pw", 0,
                 "htpasswd reads -C as 5 rounds and stores *0", 0,
                 lf + "carol:$5$rounds=1000$<new>\n");
@@ -384,8 +391,8 @@ private slots:
                 none, none, 6, "Apache would read the user 'carol'", 0, unchanged);
         differs("binary file", "binary", {"-bm", "FILE", "carol", "pw"}, none, none, none, 7,
                 "htpasswd cuts the file at the NUL byte and glues the user on", 0, unchanged);
-        differs("asked twice, no input at all", "lf", {"-m", "FILE", "carol"}, none, none, none,
-                4, "htpasswd stores an empty password", 0, unchanged);
+        differs("asked twice, no input at all", "lf", {"-m", "FILE", "carol"}, none, none, none, 4,
+                "htpasswd stores an empty password", 0, unchanged);
         differs("-v of a malformed hash", "malformed", {"-vb", "FILE", "alice", "pw"}, none, none,
                 none, 3, "htpasswd ends with the undocumented status 9", 9, unchanged);
     }
@@ -416,16 +423,14 @@ private slots:
         const Masked oursOut = mask(ours.out, changedUser, {});
         const Masked peerOut = mask(peer.out, changedUser, {});
 
-        QVERIFY2(ours.exitCode == exitCode,
-                 qPrintable(QStringLiteral("ours %1, expected %2: %3")
-                                .arg(ours.exitCode)
-                                .arg(exitCode)
-                                .arg(QString::fromUtf8(ours.err))));
+        QVERIFY2(ours.exitCode == exitCode, qPrintable(QStringLiteral("ours %1, expected %2: %3")
+                                                           .arg(ours.exitCode)
+                                                           .arg(exitCode)
+                                                           .arg(QString::fromUtf8(ours.err))));
         if (difference.isEmpty()) {
-            QVERIFY2(peer.exitCode == exitCode,
-                     qPrintable(QStringLiteral("htpasswd %1: %2")
-                                    .arg(peer.exitCode)
-                                    .arg(QString::fromUtf8(peer.err))));
+            QVERIFY2(peer.exitCode == exitCode, qPrintable(QStringLiteral("htpasswd %1: %2")
+                                                               .arg(peer.exitCode)
+                                                               .arg(QString::fromUtf8(peer.err))));
             QCOMPARE(oursFile.text, peerFile.text);
             QCOMPARE(oursOut.text, peerOut.text);
         } else {
@@ -437,7 +442,7 @@ private slots:
         if (ours.exitCode != 0)
             QCOMPARE(resultOf(oursPath), fixtureName == "folder" ? QByteArray("<folder>")
                                          : fixtureName.startsWith("missing") ? QByteArray("<none>")
-                                                                           : original);
+                                                                             : original);
 
         // The new hashes verify with the other tool.
         if (!changedUser.isEmpty() && ours.exitCode == 0) {

@@ -27,7 +27,7 @@ namespace {
 const QString kTool = QStringLiteral(PWFORGE_PROGRAM_DIR "pwforge-passwd");
 
 const QByteArray kAlice = "alice:$apr1$RkSbYyQu$o8IASwHQiJPI5pV/z6Rcj1"; // alicepw
-const QByteArray kBob = "bob:s0o.HWD8J/tlc";                              // bobpw
+const QByteArray kBob = "bob:s0o.HWD8J/tlc";                             // bobpw
 
 struct Run {
     int exitCode = -1;
@@ -159,13 +159,13 @@ private slots:
         QTest::addColumn<QByteArray>("first");
         QTest::addColumn<QByteArray>("second"); // empty: nothing more is typed
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("typed twice alike") << QByteArray("s3cret-typed\n")
-                                           << QByteArray("s3cret-typed\n") << 0;
-        QTest::newRow("typed twice differently") << QByteArray("s3cret-typed\n")
-                                                 << QByteArray("s3cret-other\n") << 3;
+        QTest::newRow("typed twice alike")
+            << QByteArray("s3cret-typed\n") << QByteArray("s3cret-typed\n") << 0;
+        QTest::newRow("typed twice differently")
+            << QByteArray("s3cret-typed\n") << QByteArray("s3cret-other\n") << 3;
         QTest::newRow("Ctrl-C at the first question") << QByteArray("\x03") << QByteArray() << 4;
-        QTest::newRow("Ctrl-C at the second question") << QByteArray("s3cret-typed\n")
-                                                       << QByteArray("\x03") << 4;
+        QTest::newRow("Ctrl-C at the second question")
+            << QByteArray("s3cret-typed\n") << QByteArray("\x03") << 4;
         QTest::newRow("Ctrl-D at the first question") << QByteArray("\x04") << QByteArray() << 4;
     }
 
@@ -250,14 +250,15 @@ private slots:
         for (int i = 0; i < 100; ++i)
             original += "user" + QByteArray::number(i) + ":s0o.HWD8J/tlc\n";
         const QString path = file(QStringLiteral("limited"), original);
-        const Run limited = run({QStringLiteral("--fsize=1024"), kTool, QStringLiteral("-bm"),
-                                 path, QStringLiteral("carol"), QStringLiteral("pw")},
+        const Run limited = run({QStringLiteral("--fsize=1024"), kTool, QStringLiteral("-bm"), path,
+                                 QStringLiteral("carol"), QStringLiteral("pw")},
                                 {}, QStringLiteral("prlimit"));
         QCOMPARE(limited.exitCode, 1);
         QVERIFY2(limited.err.contains("disk is full"), limited.err.constData());
         QCOMPARE(readFile(path), original);
-        QVERIFY(QDir(scratch.path()).entryList({QStringLiteral("limited?*")}, QDir::Files |
-                                                   QDir::Hidden).isEmpty());
+        QVERIFY(QDir(scratch.path())
+                    .entryList({QStringLiteral("limited?*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
     }
 
     void notRegularFiles_data() {
@@ -338,14 +339,15 @@ private slots:
                           "APGeU2ED\n")
             << QStringList{"root|cost 12|", "web|$y$|"} << 0 << QStringList{};
         QTest::newRow("weak and duplicate")
-            << (kAlice + "\n" + kBob + "\nalice:$2y$10$2ZARo8EyVponsy3Ly0nFz.NyiHDLAi1OZC3WdcTmG5hW"
-                                       "czLC7ib0m\n"
-                                       "sha:{SHA}hWK/nKq6ApDFwwVB9GNyLi7WBzM=\n"
-                                       "old:$2y$05$2ZARo8EyVponsy3Ly0nFz.NyiHDLAi1OZC3WdcTmG5hWczLC7"
-                                       "ib0m\n"
-                                       "plain:secret\n")
-            << QStringList{"alice|$apr1$|weak", "bob||weak", "alice|cost 10|duplicate",
-                           "sha|{SHA}|weak", "old|cost 5|weak", "plain||weak"}
+            << (kAlice + "\n" + kBob +
+                "\nalice:$2y$10$2ZARo8EyVponsy3Ly0nFz.NyiHDLAi1OZC3WdcTmG5hW"
+                "czLC7ib0m\n"
+                "sha:{SHA}hWK/nKq6ApDFwwVB9GNyLi7WBzM=\n"
+                "old:$2y$05$2ZARo8EyVponsy3Ly0nFz.NyiHDLAi1OZC3WdcTmG5hWczLC7"
+                "ib0m\n"
+                "plain:secret\n")
+            << QStringList{"alice|$apr1$|weak", "bob||weak",       "alice|cost 10|duplicate",
+                           "sha|{SHA}|weak",    "old|cost 5|weak", "plain||weak"}
             << 1 << QStringList{"alice", "bob", "alice", "sha", "old", "plain"};
         QTest::newRow("no users") << QByteArray("# nobody yet\n") << QStringList{} << 0
                                   << QStringList{};
@@ -375,8 +377,7 @@ private slots:
 
         const Run audit = run({QStringLiteral("--audit"), path});
         QCOMPARE(audit.exitCode, auditExit);
-        const QStringList auditLines =
-            QString::fromUtf8(audit.out).split('\n', Qt::SkipEmptyParts);
+        const QStringList auditLines = QString::fromUtf8(audit.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(auditLines.size(), audited.size());
         for (int i = 0; i < auditLines.size(); ++i)
             QVERIFY2(auditLines[i].startsWith(audited[i] + ' '), qPrintable(auditLines[i]));
@@ -399,17 +400,16 @@ private slots:
         QVERIFY(QDir().mkpath(linkFolder));
         const QString link = linkFolder + QStringLiteral("/pwforge-passwd");
         QVERIFY(QFile::link(kTool, link));
-        QCOMPARE(run({QStringLiteral("-vb"), path, QStringLiteral("alice"),
-                      QStringLiteral("alicepw")},
-                     {}, link)
-                     .exitCode,
-                 0);
+        QCOMPARE(
+            run({QStringLiteral("-vb"), path, QStringLiteral("alice"), QStringLiteral("alicepw")},
+                {}, link)
+                .exitCode,
+            0);
 
         const QString copy = linkFolder + QStringLiteral("/copy-without-library");
         QVERIFY(QFile::copy(kTool, copy));
-        const Run alone = run({QStringLiteral("-bm"), path, QStringLiteral("carol"),
-                               QStringLiteral("pw")},
-                              {}, copy);
+        const Run alone = run(
+            {QStringLiteral("-bm"), path, QStringLiteral("carol"), QStringLiteral("pw")}, {}, copy);
         QCOMPARE(alone.exitCode, 1);
         QVERIFY2(alone.err.contains("libpwforge.so"), alone.err.constData());
         QCOMPARE(readFile(path), kAlice + "\n");
@@ -439,15 +439,15 @@ private slots:
                                     "alice:$apr1$qAsS3xp8$1xRPTatjxWBO4ymEm908b.\r\n" +
                                     "  # kept as it is \r\nlast:s0o.HWD8J/tlc";
         const QString path = file(QStringLiteral("agree"), original);
-        QCOMPARE(run({QStringLiteral("-b5"), path, QStringLiteral("alice"),
-                      QStringLiteral("new-alice")})
-                     .exitCode,
-                 0);
+        QCOMPARE(
+            run({QStringLiteral("-b5"), path, QStringLiteral("alice"), QStringLiteral("new-alice")})
+                .exitCode,
+            0);
         QCOMPARE(run({QStringLiteral("-D"), path, QStringLiteral("bob")}).exitCode, 0);
-        QCOMPARE(run({QStringLiteral("-by"), path, QStringLiteral("carol"),
-                      QStringLiteral("new-carol")})
-                     .exitCode,
-                 0);
+        QCOMPARE(
+            run({QStringLiteral("-by"), path, QStringLiteral("carol"), QStringLiteral("new-carol")})
+                .exitCode,
+            0);
 
         PasswordFile edited;
         QCOMPARE(PasswordFile::read(path, &edited), PasswordFile::Error::None);
@@ -465,8 +465,8 @@ private slots:
         QCOMPARE(readFile(path), model.toBytes());
 
         // The other way: saved through the model, read by the tool.
-        const Run made = run({QStringLiteral("-nbB"), QStringLiteral("dave"),
-                              QStringLiteral("dave-pw")});
+        const Run made =
+            run({QStringLiteral("-nbB"), QStringLiteral("dave"), QStringLiteral("dave-pw")});
         QCOMPARE(made.exitCode, 0);
         const QByteArray daveHash = made.out.trimmed().mid(5);
         PasswordFile window;
