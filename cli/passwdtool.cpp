@@ -450,8 +450,22 @@ private:
         return kept > 0 || file.addUser(line_.user, hash_);
     }
 
+    // The file model's lock and whole-file write go through Qt's file
+    // names, which cannot hold a byte that is not UTF-8: such a name would be
+    // written under another name. Reading works, writing is refused.
+    int checkWritableName() const {
+        if (!HasEscapedBytes(path_))
+            return ExitDone;
+        complain(QStringLiteral("cannot write %1: its name is not valid UTF-8; it was not "
+                                "changed")
+                     .arg(fileName_));
+        return ExitFileProblem;
+    }
+
     int update() {
         const bool create = line_.action == Action::Create;
+        if (const int status = checkWritableName(); status != ExitDone)
+            return status;
         if (const int status = prepareHash(create, true); status != ExitDone)
             return status;
         bool added = false;
@@ -479,6 +493,8 @@ private:
     }
 
     int remove() {
+        if (const int status = checkWritableName(); status != ExitDone)
+            return status;
         if (const int status = checkUser(); status != ExitDone)
             return status;
         if (const int status = checkFile(false, true); status != ExitDone)

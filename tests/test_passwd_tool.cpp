@@ -415,6 +415,52 @@ private slots:
         QCOMPARE(readFile(path), kAlice + "\n");
     }
 
+    // A name that is not UTF-8 (Latin-1 "m\xfcller") is read, but never
+    // written under another name: writing is refused and nothing else appears.
+    void fileNameNotUtf8() {
+        const QByteArray name = QFile::encodeName(scratch.path()) + "/latin1-m\xfcller";
+        const QByteArray original = kAlice + "\n";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, original.constData(), size_t(original.size())),
+                 ssize_t(original.size()));
+        ::close(fd);
+        const QStringList before = QDir(scratch.path()).entryList(QDir::Files);
+        // QProcess would re-encode the name; the shell makes its bytes itself.
+        auto runOnName = [&](const QStringList& options, const QStringList& rest) {
+            const QString script = QStringLiteral(
+                "tool=$1; opt=$2; shift 2; "
+                "exec \"$tool\" \"$opt\" \"$(printf '%s/latin1-m\\374ller' \"$DIR\")\" \"$@\"");
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DIR"), scratch.path());
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral("sh"),
+                          QStringList{QStringLiteral("-c"), script, QStringLiteral("sh"), kTool} +
+                              options + rest);
+            process.waitForFinished(20000);
+            return Run{process.exitCode(), process.readAllStandardOutput(),
+                       process.readAllStandardError()};
+        };
+        const Run verify = runOnName({QStringLiteral("-vb")},
+                                     {QStringLiteral("alice"), QStringLiteral("alicepw")});
+        QVERIFY2(verify.exitCode == 0, verify.err.constData());
+        const Run list = runOnName({QStringLiteral("-l")}, {});
+        QVERIFY2(list.exitCode == 0 && list.out.startsWith("alice "), list.err.constData());
+        const Run add =
+            runOnName({QStringLiteral("-bm")}, {QStringLiteral("carol"), QStringLiteral("pw")});
+        QCOMPARE(add.exitCode, 1);
+        QVERIFY2(add.err.contains("not valid UTF-8"), add.err.constData());
+        QCOMPARE(runOnName({QStringLiteral("-D")}, {QStringLiteral("alice")}).exitCode, 1);
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::Files), before);
+        const int readFd = ::open(name.constData(), O_RDONLY);
+        QVERIFY(readFd >= 0);
+        char buffer[256];
+        const ssize_t count = ::read(readFd, buffer, sizeof buffer);
+        ::close(readFd);
+        QCOMPARE(QByteArray(buffer, int(count)), original);
+    }
+
     void helpAndVersion() {
         const Run help = run({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
