@@ -1,11 +1,10 @@
 #include "userlisting.h"
 
 #include "displaytext.h"
-#include "userlines.h"
 
 #include "core/hashservices.h"
 
-#include <QSet>
+#include <QStringList>
 
 namespace {
 
@@ -25,7 +24,7 @@ QString workFactorText(const HashDescription& description) {
         .arg(description.workFactor);
 }
 
-QString marksOf(const HashDescription& description, bool duplicate) {
+QString marksOf(const HashDescription& description, const PasswordFileLine& line) {
     QStringList marks;
     if (description.method == PWFORGE_UNKNOWN)
         marks << QStringLiteral("weak: unknown method");
@@ -33,8 +32,10 @@ QString marksOf(const HashDescription& description, bool duplicate) {
         marks << QStringLiteral("weak method");
     else if (description.lowWorkFactor)
         marks << QStringLiteral("weak: low work factor");
-    if (duplicate)
+    if (line.duplicate)
         marks << QStringLiteral("duplicate: never used");
+    if (line.readDifferently)
+        marks << QStringLiteral("read differently by the servers");
     return marks.join(QStringLiteral(", "));
 }
 
@@ -45,21 +46,23 @@ QString padded(const QString& text, qsizetype width) {
 } // namespace
 
 UserListing ListUsers(const HashExports& exports, const PasswordFile& file, bool flaggedOnly) {
+    // The users as the window lists them: the lines the file model reads as
+    // users, with its marks for duplicates and lines the servers read
+    // differently.
     QList<Row> rows;
-    QSet<QByteArray> seen;
+    int flagged = 0;
     for (const PasswordFileLine& line : file.lines()) {
-        const QByteArray user = LineUser(line);
-        if (user.isEmpty() && line.kind != PasswordFileLine::Kind::User)
+        if (line.kind != PasswordFileLine::Kind::User)
             continue;
-        const HashDescription description = DescribeHash(exports, LineHash(line));
-        const bool duplicate = seen.contains(user);
-        seen.insert(user);
+        const HashDescription description = DescribeHash(exports, line.hash);
         const bool weak = description.weak() || description.method == PWFORGE_UNKNOWN;
-        if (flaggedOnly && !weak && !duplicate)
+        if (flaggedOnly && !weak && !line.duplicate)
             continue;
-        rows.append({DisplayText(user),
+        if (weak || line.duplicate)
+            ++flagged;
+        rows.append({DisplayText(line.user),
                      description.name.isEmpty() ? QStringLiteral("unknown") : description.name,
-                     workFactorText(description), marksOf(description, duplicate)});
+                     workFactorText(description), marksOf(description, line)});
     }
 
     qsizetype userWidth = 0, methodWidth = 0, factorWidth = 0;
@@ -69,6 +72,7 @@ UserListing ListUsers(const HashExports& exports, const PasswordFile& file, bool
         factorWidth = std::max(factorWidth, row.workFactor.size());
     }
     UserListing listing;
+    listing.flagged = flagged;
     for (const Row& row : rows) {
         QString line = padded(row.user, userWidth) + QStringLiteral("  ") +
                        padded(row.method, methodWidth) + QStringLiteral("  ") +
@@ -76,8 +80,6 @@ UserListing ListUsers(const HashExports& exports, const PasswordFile& file, bool
                                             : padded(row.workFactor, factorWidth) +
                                                   QStringLiteral("  ") + row.marks);
         listing.text += line + QLatin1Char('\n');
-        if (!row.marks.isEmpty())
-            ++listing.flagged;
     }
     return listing;
 }

@@ -349,6 +349,12 @@ private slots:
             << QStringList{"alice|$apr1$|weak", "bob||weak",       "alice|cost 10|duplicate",
                            "sha|{SHA}|weak",    "old|cost 5|weak", "plain||weak"}
             << 1 << QStringList{"alice", "bob", "alice", "sha", "old", "plain"};
+        // A further field: Apache and nginx drop it, lighttpd does not. A
+        // digest line is no user of this file.
+        QTest::newRow("read differently, digest line")
+            << QByteArray("web:$2y$12$2ZARo8EyVponsy3Ly0nFz.NyiHDLAi1OZC3WdcTmG5hWczLC7ib0m:x\n"
+                          "dig:realm:0123456789abcdef0123456789abcdef\n")
+            << QStringList{"web|cost 12|read differently"} << 0 << QStringList{};
         QTest::newRow("no users") << QByteArray("# nobody yet\n") << QStringList{} << 0
                                   << QStringList{};
     }
