@@ -49,6 +49,20 @@ QStringList entriesOf(const QString& folder) {
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// Reads the file, adds dave and saves, in a child set up as asked; the
+// child's status is the save's error (101: the read failed).
+int addDaveInChild(const QString& file, const ChildSetup& setup) {
+    return RunInChild(
+        [&] {
+            PasswordFile edited;
+            if (PasswordFile::read(file, &edited) != Error::None)
+                return 101;
+            edited.addUser("dave", kHash);
+            return asStatus(edited.save(file));
+        },
+        setup);
+}
+
 // Adds `user` in one locked read-edit-write.
 Error addUserByUpdate(const QString& path, const QByteArray& user) {
     return PasswordFile::update(path, true,
@@ -274,15 +288,7 @@ private slots:
         QCOMPARE(chown(QFile::encodeName(folder).constData(), folderOwner, 0), 0);
         const ino_t before = statusOf(file).st_ino;
 
-        const int status = RunInChild(
-            [&] {
-                PasswordFile edited;
-                if (PasswordFile::read(file, &edited) != Error::None)
-                    return 101;
-                edited.addUser("dave", kHash);
-                return asStatus(edited.save(file));
-            },
-            ChildSetup{std::nullopt, asNobody});
+        const int status = addDaveInChild(file, ChildSetup{std::nullopt, asNobody});
         QCOMPARE(status, asStatus(Error::None));
         QCOMPARE(readFile(file), kFile + "\r\ndave:" + kHash + "\r\n");
         const struct stat after = statusOf(file);
@@ -331,33 +337,49 @@ private slots:
             QCOMPARE(chown(QFile::encodeName(path("site")).constData(), NobodyUid(), 0), 0);
             QCOMPARE(chown(QFile::encodeName(file).constData(), NobodyUid(), NogroupGid()), 0);
         }
-        const int status = RunInChild(
-            [&] {
-                PasswordFile edited;
-                if (PasswordFile::read(file, &edited) != Error::None)
-                    return 101;
-                edited.addUser("dave", kHash);
-                return asStatus(edited.save(file));
-            },
-            ChildSetup{rlim_t(maxFileBytes), true});
+        const int status = addDaveInChild(file, ChildSetup{rlim_t(maxFileBytes), true});
         QCOMPARE(status, asStatus(Error::NoRoom));
         QCOMPARE(readFile(file), kFile);
         QCOMPARE(entriesOf(path("site")), QStringList{"htpasswd"});
+    }
+
+    // kill -9 at any moment of a save: the file is the old one or the new one.
+    void killedSaveLeavesOldOrNew() {
+        const QString file = path("htpasswd");
+        QByteArray old = kFile + "\r\n";
+        for (int i = 0; i < 20000; ++i)
+            old += "user" + QByteArray::number(i) + ':' + kHash + "\r\n";
+        QByteArray changed;
+        for (int round = 0; round < 12; ++round) {
+            writeFile(file, old);
+            PasswordFile edited = PasswordFile::fromBytes(old);
+            edited.setHash(edited.findUser("alice"), "x" + QByteArray::number(round));
+            edited.addUser("dave", kHash);
+            changed = edited.toBytes();
+            const pid_t pid = fork();
+            QVERIFY(pid >= 0);
+            if (pid == 0) {
+                edited.save(file);
+                _exit(0);
+            }
+            QTest::qSleep(round * 4); // from before the lock to after the rename
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            const QByteArray after = readFile(file);
+            QVERIFY2(after == old || after == changed, qPrintable(QString::number(round)));
+        }
+        // The lock of a killed save is taken over (at once when it names the
+        // dead process, after ten seconds when it was killed before it did):
+        // an update, which waits that long, goes ahead.
+        QCOMPARE(addUserByUpdate(file, "erin"), Error::None);
+        QVERIFY(readFile(file).endsWith("erin:" + kHash + "\r\n"));
     }
 
     void noRightsKeepsTheFile() {
         const QString file = path("htpasswd");
         writeFile(file, kFile);
         QCOMPARE(chmod(QFile::encodeName(file).constData(), 0644), 0);
-        const int status = RunInChild(
-            [&] {
-                PasswordFile edited;
-                if (PasswordFile::read(file, &edited) != Error::None)
-                    return 101;
-                edited.addUser("dave", kHash);
-                return asStatus(edited.save(file));
-            },
-            ChildSetup{std::nullopt, true});
+        const int status = addDaveInChild(file, ChildSetup{std::nullopt, true});
         QCOMPARE(status, asStatus(Error::NoRights));
         QCOMPARE(readFile(file), kFile);
     }
