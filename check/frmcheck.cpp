@@ -119,6 +119,12 @@ void frmCheck::showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line
                       CostText(outcome.cost))
               << CostLimitsText();
         break;
+    case CheckOutcome::Kind::PasswordTooLong:
+        // The system crypt refuses it; so does every server that checks with it.
+        lines << text("Check|msgTooLong",
+                      "Das Passwort ist zu lang: crypt nimmt höchstens $%s1$ Bytes.",
+                      QString::number(outcome.limitBytes));
+        break;
     default:
         lines << (outcome.kind == CheckOutcome::Kind::Match
                       ? text("Check|msgMatch", "Das Passwort passt zum Hash.")
@@ -130,6 +136,8 @@ void frmCheck::showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line
         if (outcome.hash.weakMethod)
             lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", name);
     }
+    if (outcome.cutAtNul)
+        lines << text("Check|msgNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
     showResult(lines, line.user);
 }
 

@@ -120,10 +120,13 @@ void frmMain::showMethodResult(quint64 generation, const HashOutcome& outcome,
         showTooCostly(outcome.cost, workFactor);
         return;
     }
+    InputNotes shown = notes;
+    if (outcome.kind == HashOutcome::Kind::PasswordTooLong)
+        shown = {.passwordLimit = outcome.limitBytes};
     ui->txtEncrypted->setText(QString::fromLatin1(outcome.hash));
     // Longer than the box: show its start, which names the method.
     ui->txtEncrypted->setCursorPosition(0);
-    showNotes(notes, method);
+    showNotes(shown, method);
 }
 
 // The work factor comes from the settings file; say which value to lower.
@@ -145,13 +148,22 @@ void frmMain::showTooCostly(const CostEstimate& cost, int workFactor) {
 void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
     shownNotes = notes;
     shownNotesMethod = forMethod;
+    const bool des = forMethod == HashMethod::DES;
     QStringList lines;
+    // Each method's own limit: DES reads 8 bytes, bcrypt 72, and the system
+    // crypt takes none of 512 or more.
+    if (notes.passwordLimit > 0)
+        lines << text("Main|noteTooLong", "Zu lang: höchstens $%s1$ Bytes.")
+                     .replace(QLatin1String("$%s1$"), QString::number(notes.passwordLimit));
+    if (notes.cutAtNul)
+        lines << text("Main|noteNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
     if (notes.characterSplit)
-        lines << text("Main|noteDesSplit", "Nur 8 Bytes zählen; ein Zeichen wurde geteilt.");
-    else if (notes.passwordCut && forMethod == HashMethod::DES)
-        lines << text("Main|noteDesLength", "Nur die ersten 8 Bytes zählen.");
+        lines << (des ? text("Main|noteDesSplit", "Nur 8 Bytes zählen; ein Zeichen wurde geteilt.")
+                      : text("Main|noteBcryptSplit",
+                             "Nur 72 Bytes zählen; ein Zeichen wurde geteilt."));
     else if (notes.passwordCut)
-        lines << text("Main|noteBcryptLength", "Nur die ersten 72 Bytes zählen.");
+        lines << (des ? text("Main|noteDesLength", "Nur die ersten 8 Bytes zählen.")
+                      : text("Main|noteBcryptLength", "Nur die ersten 72 Bytes zählen."));
     if (notes.saltReplaced)
         lines << text("Main|noteSaltReplaced", "Salt-Zeichen zufällig ersetzt.");
     const QString note = lines.join(QLatin1Char(' '));

@@ -122,6 +122,39 @@ private slots:
             QTest::addRow("%s", m.method)
                 << "alice:" + QString::fromLatin1(HashWithMethod(exports, utf8.toUtf8(), m.code, 0))
                 << m.method << false << utf8Tries;
+        // Every other form the system crypt checks, named by its own prefix;
+        // Apache checks them through the system crypt too.
+        const struct {
+            const char* hash;
+            const char* method;
+            bool weak;
+            const char* password;
+        } forms[] = {
+            {"$2x$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2x$)", true,
+             "U*U"},
+            {"$2a$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2a$)", false,
+             "U*U"},
+            {"$2b$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2b$)", false,
+             "U*U"},
+            {"_J9..CCCCXBrJUJV154M", "BSDi-DES (_)", true, "U*U*U*U*"},
+            {"$1$saltsalt$qjXMvbEw8oaL.CzflDtaK/", "MD5-crypt ($1$)", true, "password"},
+            {"$3$$8846f7eaee8fb117ad06bdd830b7586c", "NT-Hash ($3$)", true, "password"},
+            {"abJnggxhB/yWI5Oupr.oYP.A", "bigcrypt (DES)", true, "password12345678"},
+            {"$gy$j75$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2",
+             "GOST-yescrypt ($gy$)", false, "password"},
+            {"$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6",
+             "scrypt ($7$)", false, "password"},
+            {"$sha1$1000$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q", "SHA-1-crypt ($sha1$)",
+             true, "password"},
+            {"$md5,rounds=1000$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/", "SunMD5 ($md5$)", true,
+             "password"},
+        };
+        for (const auto& form : forms) {
+            const QString password = QString::fromLatin1(form.password);
+            QTest::addRow("%s", form.method)
+                << "alice:" + QString::fromLatin1(form.hash) << form.method << form.weak
+                << QStringList{password, password.chopped(1), password + "x", "", "U*U*U*U*x"};
+        }
     }
     void agreesWithApache() {
         QFETCH(QString, line);
@@ -297,6 +330,44 @@ private slots:
                  qPrintable(QString::number(needed.height())));
         QVERIFY2(result->toolTip().contains(user) || result->accessibleDescription().contains(user),
                  "the whole name is in the tool tip");
+    }
+
+    // What the system crypt computes, or that it refuses the length: a
+    // bcrypt server reads 72 bytes of a 511-byte password, and takes none of 512.
+    void longPasswords_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("answer");
+        const QString tooLong =
+            QStringLiteral("Das Passwort ist zu lang: crypt nimmt höchstens 511 Bytes.");
+        QTest::newRow("bcrypt, 511") << int(PWFORGE_BCRYPT) << 511 << kMatch;
+        QTest::newRow("bcrypt, 512") << int(PWFORGE_BCRYPT) << 512 << tooLong;
+        QTest::newRow("SHA-256, 600") << int(PWFORGE_SHA256) << 600 << tooLong;
+        QTest::newRow("DES, 512") << int(PWFORGE_DES) << 512 << tooLong;
+        QTest::newRow("DES, 511") << int(PWFORGE_DES) << 511 << kMatch;
+        QTest::newRow("Apache MD5, 600") << int(PWFORGE_APR1) << 600 << kNoMatch;
+    }
+    void longPasswords() {
+        QFETCH(int, method);
+        QFETCH(int, bytes);
+        QFETCH(QString, answer);
+        // The hash of the first 72 bytes (all of them for Apache MD5).
+        const QByteArray hash = HashWithMethod(exports, QByteArray(72, 'a'), method, 4);
+        QVERIFY(!hash.isEmpty());
+        const QStringList said = verdict("alice:" + hash, QString(bytes, 'a')).split('\n');
+        QCOMPARE(said.value(0), answer);
+        QVERIFY(said.contains("Verfahren: " + DescribeHash(exports, hash).name));
+    }
+
+    // A pasted NUL: the verdict is about the part before it, as a server's
+    // crypt reads it, and the answer says so.
+    void passwordWithNul() {
+        const QByteArray hash = HashWithMethod(exports, "pw", PWFORGE_BCRYPT, 4);
+        const QStringList said = verdict(hash, QString("pw") + QChar(0) + "zzz").split('\n');
+        QCOMPARE(said.value(0), kMatch);
+        QVERIFY2(said.contains(QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt.")),
+                 qPrintable(said.join(" | ")));
+        QVERIFY(!verdict(hash, QStringLiteral("pw")).contains(QLatin1String("NUL")));
     }
 
     void passwordIsWipedWhenTheDialogCloses_data() {

@@ -370,6 +370,17 @@ private slots:
                                           << "";
         QTest::newRow("bcrypt, 73 bytes") << bcrypt << QString(73, 'x') << ""
                                           << "Nur die ersten 72 Bytes zählen.";
+        // Each method's note names its own limit.
+        QTest::newRow("bcrypt, cut inside ä") << bcrypt << QString(71, 'a') + "ä" << ""
+                                              << "Nur 72 Bytes zählen; ein Zeichen wurde geteilt.";
+        const QString nul = QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt.");
+        QTest::newRow("DES, NUL") << QByteArray() << QString("pw") + QChar(0) + "zzz"
+                                  << "ab" << nul;
+        QTest::newRow("DES, NUL after 8 bytes")
+            << QByteArray() << QString("123456789") + QChar(0) + "z" << "ab" << des8;
+        QTest::newRow("bcrypt, NUL") << bcrypt << QString("pw") + QChar(0) + "zzz" << "" << nul;
+        QTest::newRow("SHA-256, NUL first") << QByteArray("HashMethod=SHA256") << QChar(0) + QString("x")
+                                            << "" << nul;
         QTest::newRow("SHA-512, 300 bytes")
             << QByteArray("HashMethod=SHA512") << QString(300, 'x') << ""
             << "";
@@ -398,6 +409,52 @@ private slots:
         const QRect needed = metrics.boundingRect(QRect(0, 0, 148, 1000), Qt::TextWordWrap, shown);
         QVERIFY2(needed.height() <= 2 * metrics.lineSpacing(), qPrintable(shown));
         QCOMPARE(lblNote->isVisible(), !note.isEmpty());
+    }
+
+    // The system crypt takes no password of 512 bytes or more: no hash, and
+    // a note that says why, instead of an empty box.
+    void tooLongPasswordsGetANote_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("hashed");
+        QTest::addColumn<QString>("note");
+        const QString tooLong = QStringLiteral("Zu lang: höchstens 511 Bytes.");
+        const QByteArray bcrypt("HashMethod=BCRYPT\nBcryptCost=4");
+        QTest::newRow("bcrypt, 511") << bcrypt << 511 << true << "Nur die ersten 72 Bytes zählen.";
+        QTest::newRow("bcrypt, 512") << bcrypt << 512 << false << tooLong;
+        QTest::newRow("SHA-512, 512") << QByteArray("HashMethod=SHA512") << 512 << false << tooLong;
+        QTest::newRow("yescrypt, 1000")
+            << QByteArray("HashMethod=YESCRYPT\nYescryptCost=1") << 1000 << false << tooLong;
+        QTest::newRow("Apache MD5, 1000") << QByteArray("HashMethod=APR1") << 1000 << true << "";
+    }
+    void tooLongPasswordsGetANote() {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, bytes);
+        QFETCH(bool, hashed);
+        QFETCH(QString, note);
+        open("[Settings]\n" + settings + "\n");
+        const QString password(bytes, 'p');
+        const QString hash = hashFor(password);
+        QCOMPARE(!hash.isEmpty(), hashed);
+        if (hashed)
+            QVERIFY(matches(password, hash));
+        QCOMPARE(control<QLabel>("lblNote")->accessibleDescription(), note);
+    }
+
+    // What is hashed is what the note says: the part before the NUL.
+    void passwordWithNulIsHashedAsTheNoteSays_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("DES") << QByteArray();
+        QTest::newRow("bcrypt") << QByteArray("HashMethod=BCRYPT\nBcryptCost=4");
+        QTest::newRow("Apache MD5") << QByteArray("HashMethod=APR1");
+    }
+    void passwordWithNulIsHashedAsTheNoteSays() {
+        QFETCH(QByteArray, settings);
+        open("[Settings]\n" + settings + "\n");
+        const QString hash = hashFor(QString("pw") + QChar(0) + "zzz", QStringLiteral("ab"));
+        QVERIFY2(matches(QStringLiteral("pw"), hash), qPrintable(hash));
+        QCOMPARE(control<QLabel>("lblNote")->accessibleDescription(),
+                 QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt."));
     }
 
     void notesFollowTheLanguage() {
