@@ -279,7 +279,14 @@ private:
         }
         switch (input.kind) {
         case PasswordInput::Kind::Ok:
-            *password = input.password;
+            // Servers, crypt and htpasswd read a password as a C string.
+            if (const qsizetype nul = input.password.indexOf('\0'); nul >= 0) {
+                say(QStringLiteral("Warning: the password holds a NUL byte; only the part "
+                                   "before it counts."));
+                *password = input.password.left(nul);
+            } else {
+                *password = input.password;
+            }
             wipe(input.password);
             return ExitDone;
         case PasswordInput::Kind::Mismatch:

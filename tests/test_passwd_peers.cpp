@@ -293,6 +293,8 @@ private slots:
              "twice", 0);
         same("asked twice, they differ", "lf", {"-m", "FILE", "carol"}, "one\ntwo\n", none, none,
              3);
+        same("-i: a NUL ends the password", "lf", {"-is", "FILE", "carol"},
+             QByteArray("piped\0rest\n", 11), "carol", "piped", 0);
         same("-i: too long", "lf", {"-im", "FILE", "carol"}, QByteArray(300, 'a'), none, none, 5);
 
         // -n: the record on standard output.
