@@ -214,7 +214,8 @@ private:
             const int error = errno;
             if (error == ENOENT && mayCreate)
                 return checkFolderForNewFile();
-            if (error == ENOENT) {
+            const bool listing = line_.action == Action::List || line_.action == Action::Audit;
+            if (error == ENOENT && !listing) {
                 complain(
                     QStringLiteral("cannot modify file %1; use '-c' to create it").arg(fileName_));
                 return ExitFileProblem;
