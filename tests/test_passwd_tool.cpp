@@ -110,7 +110,10 @@ public:
     int exitStatus() {
         for (int i = 0; i < 200 && !process_.waitForFinished(50); ++i)
             readFor(50);
-        readFor(0);
+        // The terminal hands the last output on a moment later; it is all
+        // there once reading ends in EIO (no writer is left).
+        for (int i = 0; i < 50 && readFor(100); ++i) {
+        }
         if (process_.state() != QProcess::NotRunning ||
             process_.exitStatus() != QProcess::NormalExit)
             return -1;
@@ -120,14 +123,17 @@ public:
     const QByteArray& shown() const { return shown_; }
 
 private:
-    void readFor(int milliseconds) {
+    // False when nothing more can come: the time passed or the terminal hung up.
+    bool readFor(int milliseconds) {
         pollfd descriptor{master_, POLLIN, 0};
         if (poll(&descriptor, 1, milliseconds) <= 0)
-            return;
+            return false;
         char buffer[512];
         const ssize_t count = read(master_, buffer, sizeof buffer);
-        if (count > 0)
-            shown_.append(buffer, count);
+        if (count <= 0)
+            return false;
+        shown_.append(buffer, count);
+        return true;
     }
 
     QProcess process_;
@@ -464,6 +470,8 @@ private slots:
         char buffer[256];
         const ssize_t count = ::read(readFd, buffer, sizeof buffer);
         ::close(readFd);
+        // Qt's own removal of the scratch folder cannot name this file.
+        ::unlink(name.constData());
         QCOMPARE(QByteArray(buffer, int(count)), original);
     }
 
