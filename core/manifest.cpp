@@ -36,7 +36,7 @@ QByteArray ManifestContent(const QString& baseName) {
 
 bool WriteManifest() {
     const QString path = ManifestPath();
-    if (FileExists(path))
+    if (FileExists(path) || InstalledForAllUsers())
         return false;
     // Written whole or not at all: a half-written file would count as present.
     // The next start looks for the manifest exactly this way; unless it will
@@ -46,6 +46,7 @@ bool WriteManifest() {
 
 bool RemoveManifest() {
     const QString path = ManifestPath();
-    RemoveFileForced(path);
+    if (!InstalledForAllUsers())
+        RemoveFileForced(path);
     return !FileExists(path);
 }

@@ -16,9 +16,10 @@ QByteArray ManifestContent(const QString& baseName);
 // Writes the manifest when it is missing. True only when this call wrote it
 // and it is now in place, which is when the program must start again; false
 // when it was already there or could not be written (a restart then would
-// repeat at every start).
+// repeat at every start). Never writes into a folder installed for all users
+// (InstalledForAllUsers): there the manifest is the package's.
 bool WriteManifest();
 
-// Deletes the manifest, read-only or not. True when no manifest remains; a
-// missing manifest is no error.
+// Deletes the manifest, read-only or not; in a folder installed for all users
+// it stays. True when no manifest remains; a missing manifest is no error.
 bool RemoveManifest();

@@ -7,11 +7,11 @@
 #include "platform/privateprofile.h"
 #include "platform/regularfile.h"
 #include "platform/wholefile.h"
+#include "platform/xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QtDebug>
 
 #include <unistd.h>
@@ -45,33 +45,52 @@ bool startUserFile(const QString& userFile) {
         return false;
     if (FileExists(userFile))
         return true;
-    if (!FileExists(IniFile))
+    const QString defaultsFile = DefaultSettingsFile();
+    if (!FileExists(defaultsFile))
         return true; // the first write creates it
     QFile defaults;
-    if (!OpenRegularFile(IniFile, defaults))
+    if (!OpenRegularFile(defaultsFile, defaults))
         return true; // nothing to copy from; start empty
     return WriteWholeFile(userFile, defaults.readAll());
 }
 } // namespace
 
 QString UserSettingsFile() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/pwforge/pwforge.ini");
+    return UserConfigFolder() + QStringLiteral("/pwforge/pwforge.ini");
 }
 
+QString SystemWideMarkerFile() {
+    return AppPath + QStringLiteral("system-wide.ini");
+}
+
+bool InstalledForAllUsers() {
+    return IsRegularFile(SystemWideMarkerFile());
+}
+
+QString DefaultSettingsFile() {
+    if (!InstalledForAllUsers())
+        return IniFile;
+    // A relative name would depend on the folder the program starts in.
+    const QString named =
+        ReadIni(SystemWideMarkerFile(), QStringLiteral("Install"), QStringLiteral("Defaults"), {});
+    return QDir::isAbsolutePath(named) ? named : QString();
+}
+
+// Root can write an installed program folder too; the marker keeps root's
+// choices out of it, where they would become every user's defaults.
 bool SettingsArePerUser() {
-    return !userCanWrite(IniFile);
+    return InstalledForAllUsers() || !userCanWrite(IniFile);
 }
 
 QString SettingsFileForReading() {
-    if (userCanWrite(IniFile))
+    if (!SettingsArePerUser())
         return IniFile;
     const QString userFile = UserSettingsFile();
-    return FileExists(userFile) ? userFile : IniFile;
+    return FileExists(userFile) ? userFile : DefaultSettingsFile();
 }
 
 QString SettingsFileForWriting() {
-    if (userCanWrite(IniFile))
+    if (!SettingsArePerUser())
         return IniFile;
     const QString userFile = UserSettingsFile();
     if (FileExists(userFile) || startUserFile(userFile))

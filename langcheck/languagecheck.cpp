@@ -2,23 +2,31 @@
 
 #include "checkedwindows.h"
 #include "mnemonics.h"
+#include "quoted.h"
 #include "textfit.h"
 
 #include "about/flagpicture.h"
 #include "core/language.h"
 #include "core/languagefile.h"
 #include "core/programstate.h"
+#include "ui/applyfonts.h"
+#include "ui/designfont.h"
+#include "ui/qttranslations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace {
 
@@ -145,10 +153,54 @@ QStringList fitFindings(const QString& style, const QString& windowName, const Q
         const QString key = keyShowing(caption, control->objectName());
         if (!key.isEmpty())
             where += QStringLiteral(" (%1)").arg(key);
-        findings.append(QStringLiteral("%1: \"%2\" does not fit in style %3: %4")
-                            .arg(where, ShownText(control), style, problem));
+        findings.append(QStringLiteral("%1: %2 does not fit in style %3: %4")
+                            .arg(where, Quoted(ShownText(control)), style, problem));
     }
     return findings;
+}
+
+// Qt's own texts follow "Language|Locale" (LanguageLocale). A value that is
+// no locale name, names a language or territory Qt does not know, or one Qt
+// has no translation for leaves them English without a word.
+QStringList localeFindings(const Entries& file) {
+    const QString locale = file.values.value(QStringLiteral("language|locale")).trimmed();
+    if (locale.isEmpty())
+        return {};
+    static const QRegularExpression form(
+        QStringLiteral("^([a-z]{2,3})(?:_([A-Z][a-z]{3}))?(?:_([A-Z]{2}|[0-9]{3}))?$"));
+    const QRegularExpressionMatch parts = form.match(locale);
+    const QString quoted = Quoted(locale);
+    if (!parts.hasMatch())
+        return {QStringLiteral("Language|Locale %1 is not a locale name such as fr, pt_BR or zh_CN")
+                    .arg(quoted)};
+    if (QLocale::codeToLanguage(parts.capturedView(1)) == QLocale::AnyLanguage)
+        return {QStringLiteral("Language|Locale %1 names no language Qt knows").arg(quoted)};
+    if (parts.hasCaptured(2) && QLocale::codeToScript(parts.capturedView(2)) == QLocale::AnyScript)
+        return {QStringLiteral("Language|Locale %1 names no script Qt knows").arg(quoted)};
+    if (parts.hasCaptured(3) &&
+        QLocale::codeToTerritory(parts.capturedView(3)) == QLocale::AnyTerritory)
+        return {QStringLiteral("Language|Locale %1 names no territory Qt knows").arg(quoted)};
+    QTranslator translator;
+    if (!LoadQtTranslations(translator, locale))
+        return {QStringLiteral("Language|Locale %1: Qt has no translation for it here "
+                               "(Debian: qt6-translations-l10n)")
+                    .arg(quoted)};
+    return {};
+}
+
+// A font the system lacks is replaced by another, and texts measured in that
+// one tell nothing about the named font: no fit can be confirmed. The
+// windows' design font (Tahoma) is the exception: no Linux desktop has it,
+// and every window, the built-in German texts included, shows the same
+// substitute, which is what the fit check measures.
+QStringList fontFindings() {
+    const QString family = LanguageFontFamily();
+    if (family.isEmpty() || family.compare(DesignFont().family(), Qt::CaseInsensitive) == 0 ||
+        QFontDatabase::hasFamily(family))
+        return {};
+    return {QStringLiteral("font %1 (FontName) is not installed; its texts would show in %2, "
+                           "so whether they fit is not known")
+                .arg(Quoted(family), QFontInfo(QFont(family)).family())};
 }
 
 QStringList captionsOfMenu(const QList<QAction*>& actions) {
@@ -191,8 +243,10 @@ QStringList CheckLanguageFile(const QString& file, const QString& referenceFile)
 
     QStringList findings = keyFindings(entries, reference);
     findings += flagFindings(file, entries);
+    findings += localeFindings(entries);
 
     LoadLanguage(QFileInfo(file).absoluteFilePath());
+    findings += fontFindings();
     for (const QString& style : kProgramStyles) {
         QApplication::setStyle(QStyleFactory::create(style));
         for (const CheckedWindow& checked : CheckedWindows()) {

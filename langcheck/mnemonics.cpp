@@ -1,5 +1,7 @@
 #include "mnemonics.h"
 
+#include "quoted.h"
+
 #include <QMap>
 
 QChar MnemonicLetter(const QString& caption) {
@@ -18,7 +20,7 @@ QStringList DuplicateMnemonics(const QString& where, const QStringList& captions
     for (const QString& caption : captions) {
         const QChar letter = MnemonicLetter(caption);
         if (!letter.isNull())
-            byLetter[letter].append(QLatin1Char('"') + caption + QLatin1Char('"'));
+            byLetter[letter].append(Quoted(caption));
     }
     QStringList findings;
     for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)

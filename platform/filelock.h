@@ -1,16 +1,23 @@
 #pragma once
 
-#include <QLockFile>
+#include <QByteArray>
 #include <QString>
 
 // Holds off every other process's read-modify-write of one file while it
-// lives: a lock file "<file>.lock" beside it. Two instances that update the
-// same settings or store file in turn then each see the other's change.
+// lives: an flock on a lock file "<file>.lock" beside it, which goes again
+// with the lock. Two instances that update the same settings or store file in
+// turn then each see the other's change. The lock dies with its process, so a
+// lock file a crashed instance left behind holds nothing.
 //
-// Where the folder cannot take the lock file (the file itself is writable and
-// will be rewritten in place), the file itself is locked instead (flock).
-// Waits briefly for the lock; without it the update must not happen, and the
-// reason has gone to the warning log.
+// The file itself, when it exists, is locked as well. Where the folder cannot
+// take the lock file (the file itself is writable and will be rewritten in
+// place), or where something other than a regular file stands in the lock
+// file's place (a FIFO, a folder, a symbolic link), the file itself is the
+// only lock; such an entry is never opened or followed, so it can neither
+// block the program nor make it create or change a file elsewhere.
+//
+// Waits briefly for another instance; without the lock the update must not
+// happen, and the reason has gone to the warning log.
 class FileUpdateLock {
 public:
     explicit FileUpdateLock(const QString& path);
@@ -21,9 +28,10 @@ public:
     bool isLocked() const { return locked_; }
 
 private:
-    bool lockFileItself(const QString& path);
+    void release();
 
-    QLockFile lockFile_;
-    int fileDescriptor_ = -1;
+    QByteArray lockPath_;
+    int lockFileDescriptor_ = -1; // the lock file's
+    int fileDescriptor_ = -1;     // the file's own
     bool locked_ = false;
 };

@@ -1,18 +1,20 @@
 #include "registrystore.h"
 
 #include "filelock.h"
+#include "filenamebytes.h"
 #include "regularfile.h"
 #include "textlines.h"
 #include "wholefile.h"
+#include "xdgfolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtDebug>
 #include <QtEndian>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -295,8 +297,12 @@ long Store::load(Root root, Access access) {
     if (root_.isEmpty())
         return kInvalidHandle;
     path_ = storeFile(root);
-    if (path_.isEmpty())
-        return kAccessDenied; // no folder to keep the store in
+    if (path_.isEmpty()) {
+        if (access == Access::Update)
+            qWarning("Cannot change %s: there is no data folder to keep it in",
+                     qUtf8Printable(root_));
+        return kAccessDenied;
+    }
     // Without its folder there is no store file yet; the folder is made, and
     // locked, only when something is saved (save()).
     if (access == Access::Update && QFileInfo(QFileInfo(path_).absolutePath()).isDir() &&
@@ -395,9 +401,20 @@ long Store::save() {
     if (!lock_) {
         // The first store file in a new folder; should another instance have
         // made one meanwhile, its content was not read, so it is not replaced.
-        if (!QDir().mkpath(QFileInfo(path_).absolutePath()) || !lock_.emplace(path_).isLocked() ||
-            EntryExists(path_))
+        const QString folder = QFileInfo(path_).absolutePath();
+        std::error_code error;
+        std::filesystem::create_directories(EncodeFileNameBytes(folder).toStdString(), error);
+        if (error) {
+            qWarning("Cannot change %s: its folder cannot be made (%s)", qUtf8Printable(path_),
+                     error.message().c_str());
             return kAccessDenied;
+        }
+        if (!lock_.emplace(path_).isLocked())
+            return kAccessDenied;
+        if (EntryExists(path_)) {
+            qWarning("Cannot change %s: another instance made it meanwhile", qUtf8Printable(path_));
+            return kAccessDenied;
+        }
     }
     QByteArray content;
     for (const Entry& entry : entries_)
@@ -500,10 +517,7 @@ QString storeFile(Root root) {
     if (folder.isEmpty() && root != Root::CurrentUser)
         folder = QStringLiteral("/var/lib/pwforge/registry");
     if (folder.isEmpty()) {
-        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        if (data.isEmpty())
-            return QString();
-        folder = data + QStringLiteral("/pwforge/registry");
+        folder = UserDataFolder() + QStringLiteral("/pwforge/registry");
     }
     return QDir(folder).filePath(name + QStringLiteral(".reg"));
 }
@@ -574,6 +588,14 @@ long deleteValue(Root root, const QString& subKey, const QString& name) {
 }
 
 long deleteKey(Root root, const QString& subKey) {
+    // Most deletions find nothing to delete; those need neither the lock nor
+    // the right to take it.
+    {
+        Store peek;
+        QString key;
+        if (peek.open(root, subKey, &key) == kSuccess && !key.isEmpty() && !peek.keyExists(key))
+            return kNotFound;
+    }
     Store store;
     QString key;
     if (const long error = store.open(root, subKey, &key, Access::Update))

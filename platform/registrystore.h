@@ -50,9 +50,9 @@ struct Value {
 };
 
 // The file that holds `root`: in the folder $PWFORGE_REGISTRY when that is
-// set; otherwise the current user's root lives in the user's data folder and
-// every other root in /var/lib/pwforge/registry. Empty for Root::None, and
-// when the user has no data folder.
+// set; otherwise the current user's root lives in the user's data folder
+// (UserDataFolder) and every other root in /var/lib/pwforge/registry. Empty
+// for Root::None.
 QString storeFile(Root root);
 
 // `subKey` is a path below the root such as "Software\Vendor\Program"; the

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kExtensionsKey =
@@ -29,8 +31,8 @@ QString CreateGUID() {
     return GuidText::create();
 }
 
-void UpdateBrowserIntegration(bool Active, const QString& Location, bool ShowButton,
-                              bool ShowMenu) {
+BrowserEntry UpdateBrowserIntegration(bool Active, const QString& Location, bool ShowButton,
+                                      bool ShowMenu) {
     clsRegistry& registry = Registry();
 
     QString guid = ReadSetting(SettingKeys::IEIntGUID).trimmed();
@@ -45,16 +47,27 @@ void UpdateBrowserIntegration(bool Active, const QString& Location, bool ShowBut
 
     if (!Active) {
         WriteSetting(SettingKeys::IEIntGUID, QString());
-        return;
+        return BrowserEntry::Done;
     }
+    const BrowserEntry notWritten = Location.toUpper() == QLatin1String("LM") && ::geteuid() != 0
+                                        ? BrowserEntry::NeedsAdministrator
+                                        : BrowserEntry::NotWritten;
     if (guid.isEmpty()) {
         guid = CreateGUID();
         // An entry whose GUID is not on record could never be removed again.
         if (!WriteSetting(SettingKeys::IEIntGUID, guid))
-            return;
+            return BrowserEntry::NotWritten;
     }
 
     const QString key = kExtensionsKey + guid;
+    const auto takeBack = [&] {
+        registry.DeleteKey(Location, key);
+        // With nothing left to remove, the GUID goes as it goes when the
+        // entry is switched off.
+        if (registry.KeyIsMissing(Location, key))
+            WriteSetting(SettingKeys::IEIntGUID, QString());
+        return notWritten;
+    };
     const QString executable = programExecutable();
     const QString icon = executable + QStringLiteral(",1");
     const std::pair<QString, QString> values[] = {
@@ -66,11 +79,16 @@ void UpdateBrowserIntegration(bool Active, const QString& Location, bool ShowBut
         {QStringLiteral("Default Visible"),
          ShowButton ? QStringLiteral("YES") : QStringLiteral("NO")},
     };
-    for (const auto& [name, data] : values)
-        registry.SetValue(Location, key, name, data, kString);
+    for (const auto& [name, data] : values) {
+        // Once one value is refused, the others would only repeat the reason.
+        if (!registry.SetValue(Location, key, name, data, kString))
+            return takeBack();
+    }
 
-    if (ShowMenu)
-        registry.SetValue(Location, key, kMenuText, ProductInfo::name(), kString);
-    else
+    if (!ShowMenu) {
         registry.DeleteValue(Location, key, kMenuText);
+    } else if (!registry.SetValue(Location, key, kMenuText, ProductInfo::name(), kString)) {
+        return takeBack();
+    }
+    return BrowserEntry::Done;
 }

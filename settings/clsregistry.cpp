@@ -33,6 +33,10 @@ bool clsRegistry::DeleteValue(const QString& sKeyRoot, const QString& KeyName,
     return deleteValue(root, KeyName, ValName) == kSuccess;
 }
 
+bool clsRegistry::KeyIsMissing(const QString& sKeyRoot, const QString& KeyName) {
+    return openKey(GetRootKey(sKeyRoot), KeyName) == kNotFound;
+}
+
 Root clsRegistry::GetRootKey(const QString& sKeyRoot) {
     static const QHash<QString, Root> roots = {
         {QStringLiteral("CR"), Root::ClassesRoot},     {QStringLiteral("CU"), Root::CurrentUser},

@@ -17,6 +17,8 @@ public:
     bool SetValue(const QString& sKeyRoot, const QString& KeyName, const QString& ValueName,
                   const QString& ValueWert, const QString& sValueFormat);
     bool DeleteValue(const QString& sKeyRoot, const QString& KeyName, const QString& ValName);
+    // True only when the root could be read and holds no such key.
+    bool KeyIsMissing(const QString& sKeyRoot, const QString& KeyName);
 
 private:
     static RegistryStore::Root GetRootKey(const QString& sKeyRoot);

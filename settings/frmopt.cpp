@@ -8,6 +8,7 @@
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "ui/applyfonts.h"
+#include "ui/criticalmessage.h"
 #include "ui/designfont.h"
 #include "ui/windowplacement.h"
 
@@ -119,9 +120,27 @@ void frmOpt::cmdOk_Click() {
     WriteSetting(SettingKeys::IEIntLocation, location);
     WriteSetting(SettingKeys::IEIntShowButton, flag(showButton));
     WriteSetting(SettingKeys::IEIntShowMenu, flag(showMenu));
-    UpdateBrowserIntegration(active, location, showButton, showMenu);
+    const BrowserEntry entry = UpdateBrowserIntegration(active, location, showButton, showMenu);
+    if (entry != BrowserEntry::Done) {
+        // The settings file must not claim an entry that is not there; the
+        // other choices stay recorded for the next try.
+        WriteSetting(SettingKeys::IEIntActive, flag(false));
+        tellEntryNotWritten(entry);
+    }
 
     accept();
+}
+
+void frmOpt::tellEntryNotWritten(BrowserEntry entry) {
+    const QString text =
+        entry == BrowserEntry::NeedsAdministrator
+            ? GetText(QStringLiteral("Settings|msgAllUsersNeedsAdmin"),
+                      QStringLiteral("Den Browser-Eintrag für alle Benutzer kann nur ein "
+                                     "Administrator anlegen. Die Integration ist nicht aktiviert."))
+            : GetText(QStringLiteral("Settings|msgEntryNotWritten"),
+                      QStringLiteral("Der Browser-Eintrag konnte nicht angelegt werden. Die "
+                                     "Integration ist nicht aktiviert."));
+    ShowCriticalMessage(this, windowTitle(), text);
 }
 
 void frmOpt::cmdCancel_Click() {

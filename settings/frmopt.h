@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browserintegration.h"
+
 #include <QDialog>
 
 #include <array>
@@ -33,6 +35,7 @@ private:
     void tabStopOnChosenLocation();
     void cmdOk_Click();
     void cmdCancel_Click();
+    void tellEntryNotWritten(BrowserEntry entry);
 
     void setDesignLook();
 

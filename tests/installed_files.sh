@@ -22,3 +22,10 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.pwforge.met
 # The manifest arrives with the program folder, byte for byte what the program writes.
 cmp "$root/usr/lib/pwforge/pwforge.exe.manifest" "$build/generated/pwforge.exe.manifest"
 grep -q 'name="pwforge"' "$root/usr/lib/pwforge/pwforge.exe.manifest"
+# Marked as installed for all users; the mark names the administrator's
+# defaults file, installed below the prefix and kept by a later install.
+grep -qx "Defaults=$root/usr/etc/pwforge/pwforge.ini" "$root/usr/lib/pwforge/system-wide.ini"
+test ! -e "$root/usr/lib/pwforge/pwforge.ini"
+printf '[Settings]\nUseStyleXP=0\n' >"$root/usr/etc/pwforge/pwforge.ini"
+cmake --install "$build" --prefix "$root/usr" >/dev/null
+test "$(cat "$root/usr/etc/pwforge/pwforge.ini")" = "$(printf '[Settings]\nUseStyleXP=0')"

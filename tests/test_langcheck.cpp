@@ -108,6 +108,26 @@ private slots:
             << Changes{{"Main|mnuHelp", "&Tools help"}} << "frmMain: mnemonic \"t\"";
         QTest::newRow("flag missing") << Changes{{"Language|LanguageFlag", "Missing.gif"}}
                                       << "Missing.gif is missing or unreadable";
+        QTest::newRow("locale that is no locale name")
+            << Changes{{"Language|Locale", "<b>fr</b>"}}
+            << "Language|Locale \"<b>fr</b>\" is not a locale name";
+        QTest::newRow("locale of an unknown language")
+            << Changes{{"Language|Locale", "xx_YY"}}
+            << "Language|Locale \"xx_YY\" names no language Qt knows";
+        QTest::newRow("locale of an unknown territory")
+            << Changes{{"Language|Locale", "fr_YY"}}
+            << "Language|Locale \"fr_YY\" names no territory Qt knows";
+        QTest::newRow("locale Qt has no translation for")
+            << Changes{{"Language|Locale", "sw"}}
+            << "Language|Locale \"sw\": Qt has no translation for it";
+        QTest::newRow("font not installed")
+            << Changes{{"FontName", "No Such Font Family"}}
+            << "font \"No Such Font Family\" (FontName) is not installed";
+        QTest::newRow("group box title too wide, right to left")
+            << Changes{{"Language|Locale", "he"},
+                       {"Settings|fraIEInt",
+                        "Integration into Microsoft Internet Explorer, the web browser of Windows"}}
+            << "frmOpt.fraIEInt";
     }
 
     void eachFaultIsReported() {
@@ -119,6 +139,61 @@ private slots:
         QVERIFY(!findings.isEmpty());
         for (const QString& reported : findings)
             QVERIFY2(reported.contains(finding), qPrintable(reported));
+    }
+
+    // Values that are fine give no finding: locales Qt has a translation for
+    // (right-to-left ones measured as the program lays them out), the design
+    // font whatever its case, an installed font, the desktop's font ("$$").
+    void acceptedValues_data() {
+        QTest::addColumn<Changes>("changes");
+        QTest::newRow("locale with territory") << Changes{{"Language|Locale", "pt_BR"}};
+        QTest::newRow("locale with script") << Changes{{"Language|Locale", "zh_Hant_TW"}};
+        QTest::newRow("locale right to left") << Changes{{"Language|Locale", "he"}};
+        QTest::newRow("locale right to left, Arabic") << Changes{{"Language|Locale", "ar"}};
+        QTest::newRow("design font") << Changes{{"FontName", "tahoma"}};
+        QTest::newRow("installed font") << Changes{{"FontName", "DejaVu Sans"}};
+        QTest::newRow("desktop's font") << Changes{{"FontName", "$$"}};
+    }
+
+    void acceptedValues() {
+        QFETCH(Changes, changes);
+        const QString file =
+            variantOfEnglish(QDir(scratch.path()), QStringLiteral("Accepted.lng"), changes);
+        QCOMPARE(CheckLanguageFile(file, kReference), QStringList());
+    }
+
+    // Mirrored windows leave a text the same room: a title too wide is
+    // reported with the same sizes left to right and right to left.
+    void rightToLeftGivesTheSameRoom() {
+        const Changes tooWide = {
+            {"Settings|fraIEInt",
+             "Integration into Microsoft Internet Explorer, the web browser of Windows"}};
+        const QString leftToRight =
+            variantOfEnglish(QDir(scratch.path()), QStringLiteral("Ltr.lng"), tooWide);
+        const QStringList expected = CheckLanguageFile(leftToRight, kReference);
+        QVERIFY(!expected.isEmpty());
+        const QString rightToLeft = variantOfEnglish(
+            QDir(scratch.path()), QStringLiteral("Rtl.lng"),
+            Changes{{"Language|Locale", "he"}} + tooWide);
+        QCOMPARE(CheckLanguageFile(rightToLeft, kReference), expected);
+        QCOMPARE(QApplication::layoutDirection(), Qt::RightToLeft);
+    }
+
+    // A huge text is quoted cut and measured by its beginning: one short
+    // line per finding, quickly.
+    void longTextsAreQuotedCut() {
+        const QString huge(1000000, QLatin1Char('x'));
+        const QString file = variantOfEnglish(QDir(scratch.path()), QStringLiteral("Huge.lng"),
+                                              {{"Main|lblPassword", huge}, {"Language|Locale", huge}});
+        const QStringList findings = CheckLanguageFile(file, kReference);
+        QCOMPARE(findings.size(), 3); // the locale, the label in both styles
+        for (const QString& finding : findings) {
+            QVERIFY2(finding.size() < 400, qPrintable(finding.left(400)));
+            QVERIFY2(finding.contains(QStringLiteral("...\" (1000000 characters)")),
+                     qPrintable(finding));
+        }
+        QVERIFY2(findings.last().contains(QStringLiteral("needs at least")),
+                 qPrintable(findings.last()));
     }
 
     void mnemonicLetter_data() {
@@ -163,6 +238,32 @@ private slots:
             report.contains(tooLong + QStringLiteral(": frmOpt.optUser_1 (settings|optuserall)")),
             qPrintable(report));
         QVERIFY2(report.contains(kReference + QStringLiteral(": fits")), qPrintable(report));
+    }
+
+    // On a system without the fonts the shipped Chinese and Japanese files
+    // name, the check of the shipped files fails and says why: fontconfig
+    // would quietly measure another font.
+    void shippedFilesFailWithoutTheirFonts() {
+        const QString config = scratch.filePath(QStringLiteral("fonts.conf"));
+        writeFile(config, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                          "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>" +
+                              scratch.filePath(QStringLiteral("fontcache")).toUtf8() +
+                              "</cachedir></fontconfig>\n");
+        QProcess check;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        check.setProcessEnvironment(environment);
+        const QString shipped = QStringLiteral(PWFORGE_SOURCE_DIR "resources/Language/");
+        check.start(QStringLiteral(PWFORGE_PROGRAM_DIR "pwforge-langcheck"),
+                    {QStringLiteral("--reference"), kReference, shipped + "Zhongwen.lng",
+                     shipped + "Nihongo.lng"});
+        QVERIFY(check.waitForFinished(60000));
+        QCOMPARE(check.exitCode(), 1);
+        const QString report = QString::fromUtf8(check.readAllStandardOutput());
+        for (const char* font : {"Zhongwen.lng: font \"WenQuanYi Micro Hei\" (FontName) is not "
+                                 "installed",
+                                 "Nihongo.lng: font \"IPAPGothic\" (FontName) is not installed"})
+            QVERIFY2(report.contains(QLatin1String(font)), qPrintable(report));
     }
 };
 

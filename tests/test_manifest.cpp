@@ -174,6 +174,23 @@ private slots:
         QVERIFY(!(QFile::permissions(target) & QFileDevice::WriteOwner));
     }
 
+    // A folder installed for all users is the package's: neither a missing
+    // manifest is written nor a present one removed, whoever runs it.
+    void installedForAllUsersKeepsTheFolderAsInstalled() {
+        QTemporaryDir folder;
+        useFolder(folder);
+        QFile marker(folder.filePath(QStringLiteral("system-wide.ini")));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+
+        QVERIFY(!WriteManifest());
+        QVERIFY(!QFileInfo::exists(ManifestPath()));
+
+        QVERIFY(Prepare(folder, Fixture::Manifest));
+        QVERIFY(!RemoveManifest());
+        QCOMPARE(ContentAt(ManifestPath()), kForeignManifest);
+    }
+
     void styleFollowsTheManifest_data() {
         QTest::addColumn<Fixture>("fixture");
         QTest::addColumn<QString>("style");

@@ -3,14 +3,19 @@
 #include "platform/guidtext.h"
 #include "platform/registrystore.h"
 #include "settings/browserintegration.h"
+#include "support/childprocess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+
+#include <unistd.h>
 
 using namespace RegistryStore;
 
@@ -237,6 +242,58 @@ private slots:
         QVERIFY(GuidText::isWellFormed(guid));
         QVERIFY(QDir(storeFile(Root::LocalMachine)).isEmpty());
         QVERIFY(!keyExists(Root::CurrentUser, kExtensions + guid));
+    }
+
+    // What the update answers: the dialog tells the user from it.
+    void updateAnswersWhetherTheEntryStands_data() {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("storeWritable");
+        QTest::addColumn<int>("answer");
+        const int notWritten = int(BrowserEntry::NotWritten);
+        QTest::newRow("written") << true << "CU" << true << int(BrowserEntry::Done);
+        QTest::newRow("written for all users") << true << "LM" << true << int(BrowserEntry::Done);
+        QTest::newRow("removed") << false << "LM" << false << int(BrowserEntry::Done);
+        QTest::newRow("refused") << true << "CU" << false << notWritten;
+        // Root is an administrator: its refusal has another reason.
+        QTest::newRow("refused for all users")
+            << true << "LM" << false
+            << (::geteuid() == 0 ? notWritten : int(BrowserEntry::NeedsAdministrator));
+    }
+    void updateAnswersWhetherTheEntryStands() {
+        QFETCH(bool, active);
+        QFETCH(QString, location);
+        QFETCH(bool, storeWritable);
+        QFETCH(int, answer);
+        if (!storeWritable) {
+            // Its folder would have to go below a file: not even root can write it.
+            QFile file(dir.filePath("file"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            qputenv("PWFORGE_REGISTRY", dir.filePath("file/registry").toUtf8());
+            if (active)
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression("its folder cannot be made"));
+        }
+        QCOMPARE(int(UpdateBrowserIntegration(active, location, true, true)), answer);
+        QFile::remove(dir.filePath("file"));
+    }
+
+    // A write that fails half-way (here the last value finds the disk full)
+    // takes back what it wrote: the browser would show a broken entry. With
+    // nothing left, the GUID goes too (it stays while something may be left,
+    // see storeThatCannotBeWrittenLeavesNoEntry).
+    void halfWrittenEntryIsTakenBack() {
+        UpdateBrowserIntegration(true, "CU", true, true);
+        const QString guid = storedGuid();
+        const qint64 fullSize = QFileInfo(storeFile(Root::CurrentUser)).size();
+        QCOMPARE(deleteKey(Root::CurrentUser, kExtensions + guid), kSuccess);
+
+        const int status =
+            RunInChild([] { return int(UpdateBrowserIntegration(true, "CU", true, true)); },
+                       ChildSetup{rlim_t(fullSize - 1)});
+        QCOMPARE(status, int(BrowserEntry::NotWritten));
+        QVERIFY(!keyExists(Root::CurrentUser, kExtensions + guid));
+        QVERIFY(keyExists(Root::CurrentUser, kExtensions));
+        QCOMPARE(storedGuid(), QString());
     }
 };
 

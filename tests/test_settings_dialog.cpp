@@ -5,6 +5,7 @@
 #include "platform/guidtext.h"
 #include "platform/registrystore.h"
 #include "settings/frmopt.h"
+#include "support/asuser.h"
 #include "support/controls.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
@@ -13,15 +14,19 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace RegistryStore;
 
@@ -374,6 +379,130 @@ private slots:
         QCOMPARE(Settings.UseStyleXP, manifestAfter);
         QCOMPARE(setting("UseStyleXP"), manifestAfter ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(QFile::exists(ManifestPath()), manifestAfter);
+    }
+
+    // An ordinary user turns the browser entry on. Where the store is not
+    // theirs to write, the dialog says so, standard error gives the reason,
+    // and the settings file does not claim an entry that is not there (the
+    // chosen location stays recorded).
+    void entryAsOrdinaryUser_data() {
+        QTest::addColumn<QString>("location");
+        // The store's folder: own (the user's), closed (read-only) or unmade (cannot be made).
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("reason");
+        const QString admin = "Den Browser-Eintrag für alle Benutzer kann nur ein Administrator "
+                              "anlegen. Die Integration ist nicht aktiviert.";
+        const QString notWritten = "Der Browser-Eintrag konnte nicht angelegt werden. Die "
+                                   "Integration ist nicht aktiviert.";
+        QTest::newRow("all users, read-only folder")
+            << "LM"
+            << "closed" << admin << QByteArray("(Permission denied)");
+        QTest::newRow("all users, folder cannot be made")
+            << "LM"
+            << "unmade" << admin << QByteArray("its folder cannot be made (Permission denied)");
+        QTest::newRow("current user, read-only folder")
+            << "CU"
+            << "closed" << notWritten << QByteArray("(Permission denied)");
+        QTest::newRow("current user, own folder") << "CU"
+                                                  << "own" << QString() << QByteArray();
+        QTest::newRow("all users, own folder") << "LM"
+                                               << "own" << QString() << QByteArray();
+    }
+    void entryAsOrdinaryUser() {
+        QFETCH(QString, location);
+        QFETCH(QString, store);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, reason);
+        QTemporaryDir scratch;
+        QVERIFY(scratch.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(scratch.path()).constData(), 0755), 0);
+        // The user must be able to run the helper: a copy in a folder they can read.
+        const QString helper = scratch.filePath("settings_dialog_as_user");
+        QVERIFY(QFile::copy(QStringLiteral(SETTINGS_DIALOG_AS_USER), helper));
+        const QString program = scratch.filePath("program");
+        const QString home = scratch.filePath("home");
+        const QString closed = scratch.filePath("closed");
+        for (const QString& folder : {program, home, closed})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(HandOverToNobody(program));
+        QVERIFY(HandOverToNobody(home));
+        QCOMPARE(::chmod(QFile::encodeName(closed).constData(), 0555), 0);
+        QString registry = closed;
+        if (store == "own") {
+            registry = scratch.filePath("registry");
+            QVERIFY(QDir().mkpath(registry));
+            QVERIFY(HandOverToNobody(registry));
+        } else if (store == "unmade") {
+            registry = closed + "/registry";
+        }
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PWFORGE_REGISTRY", registry);
+        environment.insert("XDG_CONFIG_HOME", home);
+        environment.insert("XDG_DATA_HOME", home);
+        environment.insert("HOME", home);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("XDG_RUNTIME_DIR");
+        const UserRun run =
+            RunAsOrdinaryUser(helper, {program + "/pwforge", location}, environment, home);
+        QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
+        QCOMPARE(QString::fromUtf8(run.out), "message=" + message + "\n");
+
+        const QString ini = program + "/pwforge.ini";
+        QCOMPARE(ReadIni(ini, "Settings", "IEIntActive", "<none>"),
+                 message.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(ReadIni(ini, "Settings", "IEIntLocation", "<none>"), location);
+        QCOMPARE(GuidText::isWellFormed(ReadIni(ini, "Settings", "IEIntGUID", "")),
+                 message.isEmpty());
+        const QString storeFile =
+            registry + (location == "LM" ? "/HKEY_LOCAL_MACHINE.reg" : "/HKEY_CURRENT_USER.reg");
+        if (message.isEmpty()) {
+            QVERIFY(readFile(storeFile).contains("\"Exec\"=\"" + program.toUtf8() + "/pwforge\""));
+        } else {
+            QVERIFY(!QFileInfo::exists(storeFile));
+            QVERIFY2(run.err.contains(storeFile.toUtf8()) && run.err.contains(reason),
+                     run.err.constData());
+        }
+    }
+
+    // A store that nobody can write (its folder would have to go below a
+    // file): the translated message, the title of the dialog, and the entry
+    // not claimed. Root is an administrator, so only others hear about rights.
+    void entryThatCannotBeWrittenIsNotClaimed_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("current user") << 0 << "Settings|msgEntryNotWritten";
+        QTest::newRow("all users")
+            << 1
+            << (RunsAsRoot() ? "Settings|msgEntryNotWritten" : "Settings|msgAllUsersNeedsAdmin");
+    }
+    void entryThatCannotBeWrittenIsNotClaimed() {
+        QFETCH(int, option);
+        QFETCH(QString, key);
+        for (const char* text :
+             {"Settings|Title", "Settings|msgEntryNotWritten", "Settings|msgAllUsersNeedsAdmin"})
+            LangTexts.insert(QString(text).toLower(), QStringLiteral("EN ") + text);
+        writeFile(dir.filePath("file"), "not a folder");
+        qputenv("PWFORGE_REGISTRY", dir.filePath("file/registry").toUtf8());
+        open();
+        click("chkIEIntActive");
+        click(option == 0 ? "optUser_0" : "optUser_1");
+        MessageBoxCatcher catcher;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^Cannot change .*/file/registry/HKEY_.*: its "
+                                                "folder cannot be made \\(Not a directory\\)$"));
+        click("cmdOk");
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(catcher.message.shown);
+        QCOMPARE(catcher.message.title, QStringLiteral("EN Settings|Title"));
+        QCOMPARE(catcher.message.text, "EN " + key);
+        QCOMPARE(catcher.message.textFormat, Qt::PlainText);
+        QCOMPARE(setting("IEIntActive"), QStringLiteral("0"));
+        QCOMPARE(setting("IEIntLocation"),
+                 option == 0 ? QStringLiteral("CU") : QStringLiteral("LM"));
+        QCOMPARE(ReadIni(IniFile, "Settings", "IEIntGUID", ""), QString()); // no GUID on record
+        QFile::remove(dir.filePath("file"));
     }
 
     void settingsMenuOpensTheDialogModally() {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +35,16 @@ void handOver(const QString& path) {
         QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
 }
 
+// Every entry of `folder` (hidden ones and lock files included) with its bytes.
+QMap<QString, QByteArray> contentsOf(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot))
+        contents.insert(name, readFile(dir.filePath(name)));
+    return contents;
+}
+
 } // namespace
 
 class SettingsLocationTest : public QObject {
@@ -42,19 +53,22 @@ class SettingsLocationTest : public QObject {
     QTemporaryDir scratch;
     QString helper;
 
-    // Runs the helper as the ordinary user; its output, or a failure.
-    QString runAsUser(const Folders& folders, const char* action) {
+    // Runs the helper as the ordinary user, or as whoever runs the tests;
+    // its output, or a failure.
+    QString runAsUser(const Folders& folders, const char* action, bool dropRights = true) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folders.config);
         environment.insert(QStringLiteral("HOME"), folders.config);
+        environment.insert(QStringLiteral("PWFORGE_REGISTRY"),
+                           folders.config + QStringLiteral("/registry"));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(folders.config);
         const QStringList arguments = {folders.program + QStringLiteral("/pwforge"),
                                        QLatin1String(action)};
-        if (isRoot())
+        if (isRoot() && dropRights)
             process.start(
                 QStringLiteral("setpriv"),
                 QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", helper} +
@@ -163,6 +177,46 @@ private slots:
         writeFile(portable.program + QStringLiteral("/pwforge.exe.manifest"), "manifest\r\n");
         writeFile(portable.programFile(), "[Settings]\nUseStyleXP=0\n");
         QCOMPARE(runAsUser(portable, "style"), QStringLiteral("style=Fusion\n"));
+    }
+
+    // A program folder installed for all users (the installation's marker
+    // in it) is never changed by running the program, also by a user who
+    // could write it, as root can: the defaults come from the file the
+    // marker names, not from a settings file left in the folder; choices go
+    // to the user's own file; switching styles off leaves the packaged
+    // manifest. Runs as whoever runs the tests: root in CI.
+    void installedProgramIsNotChangedByItsUsers() {
+        const QString base = scratch.filePath(QStringLiteral("systemwide"));
+        const Folders folders{base + QStringLiteral("/lib/pwforge"),
+                              base + QStringLiteral("/config")};
+        const QString defaults = base + QStringLiteral("/etc/pwforge/pwforge.ini");
+        QVERIFY(QDir().mkpath(folders.program));
+        QVERIFY(QDir().mkpath(folders.config));
+        QVERIFY(QDir().mkpath(QFileInfo(defaults).path()));
+        writeFile(defaults, kAdminSettings);
+        writeFile(folders.program + QStringLiteral("/system-wide.ini"),
+                  "; installed for all users\n[Install]\nDefaults=" + defaults.toUtf8() + "\n");
+        writeFile(folders.program + QStringLiteral("/pwforge.exe.manifest"), "manifest\r\n");
+        writeFile(folders.programFile(), "[Settings]\nHidePassword=1\nLanguage=English.lng\n");
+        const QMap<QString, QByteArray> installed = contentsOf(folders.program);
+
+        QCOMPARE(runAsUser(folders, "read", false),
+                 QStringLiteral("HidePassword=0\nLanguage=Intern\n"));
+        QCOMPARE(runAsUser(folders, "window", false), QStringLiteral("shown=0\n"));
+        QCOMPARE(readFile(folders.userFile()), QByteArray("; set by the administrator\n[Settings]\n"
+                                                          "HidePassword=1\nLanguage=Intern\n"));
+        QCOMPARE(runAsUser(folders, "style", false), QStringLiteral("style=Fusion\n"));
+        QCOMPARE(runAsUser(folders, "options", false), QStringLiteral("manifest=1\n"));
+        QCOMPARE(runAsUser(folders, "style", false), QStringLiteral("style=Windows\n"));
+
+        QCOMPARE(contentsOf(folders.program), installed);
+        QCOMPARE(readFile(defaults), kAdminSettings);
+
+        // A marker that names no absolute defaults file gives no defaults.
+        QVERIFY(QFile::remove(folders.userFile()));
+        writeFile(folders.program + QStringLiteral("/system-wide.ini"),
+                  "[Install]\nDefaults=pwforge.ini\n");
+        QCOMPARE(runAsUser(folders, "read", false), QStringLiteral("HidePassword=1\nLanguage=\n"));
     }
 
     void cleanupTestCase() {

@@ -2,6 +2,7 @@
 
 #include "core/language.h"
 #include "core/languagefile.h"
+#include "designfont.h"
 
 #include <QMenuBar>
 #include <QWidget>
@@ -19,10 +20,14 @@ bool isPartOfMenu(const QWidget* control, const QWidget* window) {
 
 } // namespace
 
+QString LanguageFontFamily() {
+    return GetText(QStringLiteral("FontName"), DesignFont().family());
+}
+
 void ApplyFonts(QWidget* Window) {
     if (!Window)
         return;
-    const QString name = GetText(QStringLiteral("FontName"), QStringLiteral("Tahoma"));
+    const QString name = LanguageFontFamily();
     const double size = LeadingNumber(
         QStringView(GetText(QStringLiteral("FontSize"), QStringLiteral("8"))).left(2));
     // "Charset" chose the code page the file was decoded with. A Qt font has no

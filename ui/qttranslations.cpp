@@ -16,6 +16,13 @@ std::unique_ptr<QTranslator>& installedTranslator() {
 
 } // namespace
 
+bool LoadQtTranslations(QTranslator& translator, const QString& locale) {
+    // QTranslator falls back from "pt_BR" to "pt" by itself.
+    return !locale.isEmpty() &&
+           translator.load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
 bool UseQtTranslations(const QString& locale) {
     std::unique_ptr<QTranslator>& installed = installedTranslator();
     if (installed) {
@@ -25,9 +32,7 @@ bool UseQtTranslations(const QString& locale) {
     if (locale.isEmpty())
         return false;
     auto translator = std::make_unique<QTranslator>();
-    // QTranslator falls back from "pt_BR" to "pt" by itself.
-    if (!translator->load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!LoadQtTranslations(*translator, locale))
         return false;
     QCoreApplication::installTranslator(translator.get());
     installed = std::move(translator);
