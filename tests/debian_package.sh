@@ -131,7 +131,9 @@ for path in /usr/bin/pwforge /usr/lib/pwforge/pwforge /usr/lib/pwforge/libpwforg
     /usr/share/icons/hicolor/256x256/apps/pwforge.png \
     /usr/share/icons/hicolor/scalable/apps/pwforge.svg \
     /usr/share/doc/pwforge/copyright /usr/share/doc/pwforge/changelog.Debian.gz \
-    /etc/pwforge/pwforge.ini; do
+    /etc/pwforge/pwforge.ini \
+    /usr/bin/pwforge-passwd /usr/lib/pwforge/pwforge-passwd \
+    /usr/share/man/man1/pwforge-passwd.1.gz; do
     grep -qx "$path" "$out/contents" || fail "missing in the package: $path"
 done
 # Nothing outside /usr but the administrator's defaults; no settings file in
@@ -150,7 +152,11 @@ sed -n '/"\$1" = purge/,/^fi/p' "$out/control/postrm" | grep -q 'rm -rf /var/lib
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
 test "$(readlink "$root/usr/bin/pwforge")" = ../lib/pwforge/pwforge
-for binary in "$root/usr/lib/pwforge/pwforge" "$root/usr/lib/pwforge/libpwforge.so"; do
+test "$(readlink "$root/usr/bin/pwforge-passwd")" = ../lib/pwforge/pwforge-passwd
+# The command-line tool has its manual page (no "no-manual-page" from lintian).
+! grep -q 'no-manual-page.*pwforge-passwd' "$out/lintian.log" || fail "pwforge-passwd has no manual page"
+for binary in "$root/usr/lib/pwforge/pwforge" "$root/usr/lib/pwforge/pwforge-passwd" \
+    "$root/usr/lib/pwforge/libpwforge.so"; do
     file "$binary" | grep -q ', stripped' || fail "not stripped: $(file "$binary")"
     dynamic=$(readelf -d "$binary") || fail "readelf cannot read $binary"
     echo "$dynamic" | grep -q NEEDED || fail "readelf shows no dynamic section in $binary"

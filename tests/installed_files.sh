@@ -10,6 +10,11 @@ test -f "$root/usr/lib/pwforge/libpwforge.so"
 test -f "$root/usr/lib/pwforge/Language/English.lng"
 test -f "$root/usr/lib/pwforge/Language/English.gif"
 test "$(readlink -f "$root/usr/bin/pwforge")" = "$(readlink -f "$root/usr/lib/pwforge/pwforge")"
+# The command-line tool: beside the program, linked from bin/, with its manual page.
+test -x "$root/usr/lib/pwforge/pwforge-passwd"
+test "$(readlink -f "$root/usr/bin/pwforge-passwd")" = "$(readlink -f "$root/usr/lib/pwforge/pwforge-passwd")"
+"$root/usr/bin/pwforge-passwd" -nbm user password | grep -q '^user:\$apr1\$'
+man -l "$root/usr/share/man/man1/pwforge-passwd.1.gz" 2>&1 | grep -q 'htpasswd'
 test -f "$root/usr/share/icons/hicolor/256x256/apps/pwforge.png"
 test -f "$root/usr/share/icons/hicolor/scalable/apps/pwforge.svg"
 desktop-file-validate "$root/usr/share/applications/pwforge.desktop"
