@@ -85,27 +85,24 @@ private slots:
         // which follow the locale.
         const QString tooLarge =
             QRegularExpression::escape(QString::fromLocal8Bit(std::strerror(EFBIG)));
-        const auto lockRefuses = [](const char* file) {
-            return QStringLiteral("^Cannot lock .*/%1").arg(QRegularExpression::escape(file));
-        };
         const auto writeRefuses = [&tooLarge](const char* file) {
             return QStringLiteral("^Cannot write .*/%1: %2$")
                 .arg(QRegularExpression::escape(file), tooLarge);
         };
-        const QString settingsLockRefuses = lockRefuses("pwforge.ini");
         const QString settingsWriteRefuses = writeRefuses("pwforge.ini");
-        const QString storeLockRefuses = lockRefuses("HKEY_CURRENT_USER.reg");
         const QString storeWriteRefuses = writeRefuses("HKEY_CURRENT_USER.reg");
         const QString manifestWriteRefuses = writeRefuses("pwforge.exe.manifest");
-        QTest::newRow("settings, no room: the lock file refuses")
-            << Writer::SettingsFile << qsizetype(200) << 0 << settingsLockRefuses;
-        QTest::newRow("settings, room for the lock only: the write refuses")
+        // The lock is an flock on an empty lock file, which takes no room: even
+        // with none at all, the write itself is what refuses.
+        QTest::newRow("settings, no room: the write refuses")
+            << Writer::SettingsFile << qsizetype(200) << 0 << settingsWriteRefuses;
+        QTest::newRow("settings, 512 bytes of room: the write refuses")
             << Writer::SettingsFile << qsizetype(2000) << 512 << settingsWriteRefuses;
         QTest::newRow("settings, a little room: the write refuses")
             << Writer::SettingsFile << qsizetype(60000) << 4096 << settingsWriteRefuses;
-        QTest::newRow("store, no room: the lock file refuses")
-            << Writer::StoreFile << qsizetype(200) << 0 << storeLockRefuses;
-        QTest::newRow("store, room for the lock only: the write refuses")
+        QTest::newRow("store, no room: the write refuses")
+            << Writer::StoreFile << qsizetype(200) << 0 << storeWriteRefuses;
+        QTest::newRow("store, 512 bytes of room: the write refuses")
             << Writer::StoreFile << qsizetype(2000) << 512 << storeWriteRefuses;
         QTest::newRow("store, a little room: the write refuses")
             << Writer::StoreFile << qsizetype(60000) << 4096 << storeWriteRefuses;
