@@ -114,6 +114,9 @@ fi
 lint_status=0
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$out/lintian.log" 2>&1 || lint_status=$?
 cat "$out/lintian.log"
+# ctest shows a passing test's output only when asked; the test command
+# prints this copy, so the warnings are seen in every CI run.
+cp "$out/lintian.log" "$build/lintian.log"
 case $lint_status in
 0) ;;
 1) fail "lintian reports errors" ;;
