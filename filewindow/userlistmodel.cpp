@@ -1,0 +1,228 @@
+#include "userlistmodel.h"
+
+#include "filetexts.h"
+#include "core/hashservices.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+#include <algorithm>
+
+namespace {
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `haystack` contains the lower-case ASCII `needle`, ignoring ASCII
+// case. Bytes of multi-byte UTF-8 characters never equal an ASCII byte, so
+// this is exact for an ASCII needle in any user name.
+bool containsAsciiLower(const QByteArray& haystack, const QByteArray& needle) {
+    const qsizetype last = haystack.size() - needle.size();
+    for (qsizetype start = 0; start <= last; ++start) {
+        qsizetype i = 0;
+        while (i < needle.size() && asciiLower(haystack[start + i]) == needle[i])
+            ++i;
+        if (i == needle.size())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+UserListModel::UserListModel(const HashExports& exports, QObject* parent)
+    : QAbstractTableModel(parent), exports_(exports) {}
+
+void UserListModel::setFile(PasswordFile file) {
+    beginResetModel();
+    file_ = std::move(file);
+    rows_.clear();
+    rows_.shrink_to_fit();
+    names_.clear();
+    const QList<PasswordFileLine>& lines = file_.lines();
+    rows_.reserve(static_cast<std::size_t>(file_.userCount()));
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == PasswordFileLine::Kind::User)
+            rows_.push_back(describe(i));
+    endResetModel();
+    recount();
+}
+
+UserListModel::Row UserListModel::describe(int line) {
+    const HashDescription description = DescribeHash(exports_, file_.lines()[line].hash);
+    Row row;
+    row.line = line;
+    row.workFactor = description.workFactor;
+    row.weakMethod = description.weakMethod;
+    row.lowWorkFactor = description.lowWorkFactor;
+    qsizetype name = names_.indexOf(description.name);
+    if (name < 0) {
+        name = names_.size();
+        names_.append(description.name);
+    }
+    row.name = static_cast<quint16>(name);
+    return row;
+}
+
+void UserListModel::recount() {
+    int users = 0;
+    int weak = 0;
+    const QList<PasswordFileLine>& lines = file_.lines();
+    for (const Row& row : rows_) {
+        if (lines[row.line].duplicate)
+            continue;
+        ++users;
+        if (row.weakMethod || row.lowWorkFactor)
+            ++weak;
+    }
+    effectiveUsers_ = users;
+    weakUsers_ = weak;
+    emit countsChanged();
+}
+
+int UserListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int UserListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+const PasswordFileLine& UserListModel::lineAt(int row) const {
+    return file_.lines()[rows_[static_cast<std::size_t>(row)].line];
+}
+
+QString UserListModel::notesOf(const Row& row, const PasswordFileLine& line) const {
+    QStringList notes;
+    if (line.duplicate)
+        notes << FileText("File|noteDuplicate", "Doppelt: wirkt nie");
+    if (row.weakMethod)
+        notes << FileText("File|noteWeakMethod", "Schwaches Verfahren");
+    else if (row.lowWorkFactor)
+        notes << FileText("File|noteLowWorkFactor", "Arbeitsfaktor zu niedrig");
+    if (line.readDifferently)
+        notes << FileText("File|noteReadDifferently", "Nicht jeder Server liest die Zeile so");
+    return notes.join(QStringLiteral("; "));
+}
+
+QVariant UserListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const PasswordFileLine& line = file_.lines()[row.line];
+    const bool weak = row.weakMethod || row.lowWorkFactor;
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case UserColumn:
+            return ShownUser(line.user);
+        case MethodColumn:
+            return names_[row.name].isEmpty() ? FileText("File|methodUnknown", "unbekannt")
+                                              : names_[row.name];
+        case WorkFactorColumn:
+            return row.workFactor > 0 ? QString::number(row.workFactor) : QString();
+        case NotesColumn:
+            return notesOf(row, line);
+        }
+        break;
+    case Qt::ToolTipRole:
+        if (index.column() != NotesColumn)
+            break;
+        if (line.duplicate)
+            return FileText("File|ttDuplicate",
+                            "Apache nimmt die erste Zeile eines Benutzers; diese Zeile wirkt "
+                            "nie.");
+        if (line.readDifferently)
+            return FileText("File|ttReadDifferently",
+                            "Leerzeichen um den Hash oder ein weiteres :Feld: Apache nimmt "
+                            "die Zeile an, nginx und lighttpd lehnen sie ab.");
+        break;
+    case Qt::ForegroundRole:
+        if (line.duplicate)
+            return QBrush(QColor(0x80, 0x80, 0x80));
+        if (weak && index.column() == NotesColumn)
+            return QBrush(QColor(0xb0, 0x00, 0x00));
+        break;
+    case Qt::FontRole:
+        if (weak && !line.duplicate && index.column() == NotesColumn) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        break;
+    case WeakRole:
+        return weak;
+    case DuplicateRole:
+        return line.duplicate;
+    }
+    return {};
+}
+
+QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case UserColumn:
+        return FileText("File|colUser", "Benutzer");
+    case MethodColumn:
+        return FileText("File|colMethod", "Verfahren");
+    case WorkFactorColumn:
+        return FileText("File|colWorkFactor", "Arbeitsfaktor");
+    case NotesColumn:
+        return FileText("File|colNotes", "Hinweise");
+    }
+    return {};
+}
+
+bool UserListModel::userContains(int row, const QString& needle,
+                                 const QByteArray& asciiNeedle) const {
+    const QByteArray& user = lineAt(row).user;
+    if (!asciiNeedle.isEmpty())
+        return containsAsciiLower(user, asciiNeedle);
+    return needle.isEmpty() || ShownUser(user).contains(needle, Qt::CaseInsensitive);
+}
+
+void UserListModel::addUser(const QByteArray& user, const QByteArray& hash) {
+    const int row = rowCount();
+    beginInsertRows(QModelIndex(), row, row);
+    file_.addUser(user, hash);
+    rows_.push_back(describe(static_cast<int>(file_.lines().size()) - 1));
+    endInsertRows();
+    recount();
+}
+
+void UserListModel::setHash(int row, const QByteArray& hash) {
+    if (row < 0 || row >= rowCount())
+        return;
+    file_.setHash(rows_[static_cast<std::size_t>(row)].line, hash);
+    rows_[static_cast<std::size_t>(row)] = describe(rows_[static_cast<std::size_t>(row)].line);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    recount();
+}
+
+void UserListModel::removeUserRows(QList<int> rows) {
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int row : std::as_const(rows)) {
+        if (row < 0 || row >= rowCount())
+            continue;
+        beginRemoveRows(QModelIndex(), row, row);
+        const auto at = rows_.begin() + row;
+        file_.removeLine(at->line);
+        for (auto later = rows_.erase(at); later != rows_.end(); ++later)
+            --later->line;
+        endRemoveRows();
+    }
+    // The line of a removed user's duplicate may take effect now.
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+    recount();
+}
+
+void UserListModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
+}
