@@ -26,10 +26,6 @@ namespace {
 // How many of the unsaved edits the changed-on-disk message lists.
 constexpr int kListedEdits = 15;
 
-QString quoted(const QByteArray& user) {
-    return QStringLiteral("\u201E%1\u201C").arg(ShownUser(user));
-}
-
 } // namespace
 
 frmPasswordFile::frmPasswordFile(const HashExports& exports, HashChoiceSource choice,
@@ -299,9 +295,9 @@ QString frmPasswordFile::userProblem(const QByteArray& user) const {
         return problem;
     if (users_->file().findUser(user) >= 0)
         return FileText("File|errNameExists",
-                        "Den Benutzer $%s1$ gibt es schon. Bitte stattdessen sein Passwort "
+                        "Den Benutzer „$%s1$“ gibt es schon. Bitte stattdessen sein Passwort "
                         "setzen.",
-                        quoted(user));
+                        ShownUser(user));
     return QString();
 }
 
@@ -314,7 +310,7 @@ void frmPasswordFile::cmdAdd_Click() {
         return;
     const QByteArray user = dialog.user();
     users_->addUser(user, dialog.hash());
-    edits_ << FileText("File|editAdded", "$%s1$ hinzugefügt", quoted(user));
+    edits_ << FileText("File|editAdded", "„$%s1$“ hinzugefügt", ShownUser(user));
     // The new user is at the end; show it even when the filter hides it.
     ui->txtFilter->clear();
     const QModelIndex added = filter_->mapFromSource(users_->index(users_->rowCount() - 1, 0));
@@ -332,7 +328,7 @@ void frmPasswordFile::cmdSetPassword_Click() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     users_->setHash(row, dialog.hash());
-    edits_ << FileText("File|editPassword", "Passwort von $%s1$ gesetzt", quoted(user));
+    edits_ << FileText("File|editPassword", "Passwort von „$%s1$“ gesetzt", ShownUser(user));
     updateState();
 }
 
@@ -342,8 +338,8 @@ void frmPasswordFile::cmdDelete_Click() {
         return;
     const QString question =
         rows.size() == 1
-            ? FileText("File|msgDeleteOne", "Den Benutzer $%s1$ löschen?",
-                       quoted(users_->userAt(rows.constFirst())))
+            ? FileText("File|msgDeleteOne", "Den Benutzer „$%s1$“ löschen?",
+                       ShownUser(users_->userAt(rows.constFirst())))
             : FileText("File|msgDeleteMany", "$%s1$ Benutzer löschen?",
                        QString::number(rows.size()));
     QMessageBox box(QMessageBox::Question, FileText("File|Title", "Passwortdatei"), question,
@@ -360,7 +356,7 @@ void frmPasswordFile::cmdDelete_Click() {
         return;
     QStringList deleted;
     for (const int row : rows)
-        deleted << FileText("File|editDeleted", "$%s1$ gelöscht", quoted(users_->userAt(row)));
+        deleted << FileText("File|editDeleted", "„$%s1$“ gelöscht", ShownUser(users_->userAt(row)));
     users_->removeUserRows(rows);
     edits_ << deleted;
     updateState();
