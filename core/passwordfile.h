@@ -13,27 +13,45 @@
 struct PasswordFileLine {
     enum class Kind {
         User,    // "user:hash"
-        Comment, // '#' first
+        Comment, // '#' first (after white space)
         Blank,   // nothing or white space only
-        Other,   // no ':', a "user:realm:hash" digest line, an over-long line, control bytes
+        Other,   // no ':', an empty user, a "user:realm:hash" digest line, a line
+                 // longer than Apache reads, control bytes in the user name
     };
     Kind kind = Kind::Other;
     QByteArray text;    // the line's exact bytes, without its line end
     QByteArray lineEnd; // "\n", "\r\n", or empty for a last line without one
 
     // Kind::User only:
-    QByteArray user; // the bytes before the first ':'
-    QByteArray hash; // the hash as Apache reads it
-    // Blanks around the hash or a further ":field": Apache accepts the line,
-    // nginx and lighttpd refuse it.
+    QByteArray user; // the user as Apache reads it: white space before it dropped
+    QByteArray
+        hash; // the hash as Apache reads it: up to a further ':', white space after it dropped
+    // Apache, nginx, lighttpd and htpasswd do not all read this user with this
+    // hash: white space before the user or after the hash (nginx and lighttpd
+    // refuse it, Apache accepts it), a further ":field" (lighttpd and
+    // htpasswd -v refuse it, Apache and nginx drop the field), a CR inside the
+    // line, a line before it longer than Apache reads (Apache stops there).
     bool readDifferently = false;
-    // An earlier line has the same user: Apache uses the first, so this one
-    // never takes effect.
+    // An earlier line has the same user (or is that user's name without a
+    // ':'): Apache and nginx use the first, so this one never takes effect.
     bool duplicate = false;
+
+    // This line alone: kind, user, hash and what the servers make of it
+    // (readDifferently here covers only the line itself, not the lines before).
+    static PasswordFileLine read(const QByteArray& text, const QByteArray& lineEnd);
 };
 
-// Why a user name cannot go into a password file (Apache's rules).
-enum class UserNameProblem { None, Empty, Colon, ControlCharacter, TooLong };
+// Why a user name cannot go into a password file (Apache's rules, and what
+// every server must read back as the same name).
+enum class UserNameProblem {
+    None,
+    Empty,
+    Colon,
+    ControlCharacter, // a line break, tab or other control byte
+    TooLong,          // over kMaxUserNameBytes, htpasswd's limit
+    BadStart,         // white space or '#' first: read as another name or a comment
+};
+constexpr int kMaxUserNameBytes = 255;
 UserNameProblem CheckUserName(const QByteArray& user);
 
 class PasswordFile {
@@ -44,49 +62,68 @@ public:
         NotRegular,    // a folder, FIFO, device or socket: never opened
         NoRights,      // cannot be read (or, when saving, written)
         Binary,        // NUL bytes: not a password file
-        TooLarge,      // over the size the program reads (README)
+        TooLarge,      // over kMaxFileBytes
         ChangedOnDisk, // saving: the file is no longer what was read
         Locked,        // saving: another writer holds the file's lock
         NoRoom,        // saving: the disk is full or a size limit was hit
         Failed,        // anything else; the reason went to standard error
     };
+    // The largest file read: far above any real password file (a million
+    // users is about 70 MB), and it keeps a mistaken pick of a huge file from
+    // filling the memory.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
     // The lines of `bytes`, split at LF (CR LF kept as the line end).
     static PasswordFile fromBytes(const QByteArray& bytes);
     // Reads the file at `path` into `file`; a FIFO or device is never opened.
+    // `file` is left as it was on any error.
     static Error read(const QString& path, PasswordFile* file);
 
     // The file as it would be written: untouched lines byte for byte.
     QByteArray toBytes() const;
 
-    const QList<PasswordFileLine>& lines() const { return lines_; }
-    int userCount() const;
+    const QList<PasswordFileLine>& lines() const;
+    int userCount() const;      // lines of Kind::User, duplicates included
     int otherLineCount() const; // lines that are not users (comments, blanks, odd lines)
     // The index of the first line of `user`, the one Apache uses; -1 if none.
     int findUser(const QByteArray& user) const;
 
     // Edits. A new user goes at the end with the file's line end (a last line
-    // without one gets it first, so no two lines are glued together).
-    void addUser(const QByteArray& user, const QByteArray& hash);
-    void setHash(int lineIndex, const QByteArray& hash); // keeps the line's line end
+    // without one gets it first, so no two lines are glued together). The
+    // caller has checked the name (CheckUserName). Both refuse (false, nothing
+    // changed) a user or hash that would not read back as itself: a bad user
+    // name, a ':' or control byte in the hash, a line longer than Apache reads.
+    bool addUser(const QByteArray& user, const QByteArray& hash);
+    // Writes the line anew as "user:hash", keeping its line end (white space
+    // around it or a further field is dropped). Only for Kind::User lines.
+    bool setHash(int lineIndex, const QByteArray& hash);
     void removeLine(int lineIndex);
     bool isModified() const { return modified_; }
 
     // Writes the file whole (old or new, never a mix) under its lock,
     // keeping owner, group and mode; a symlink is written where it points.
-    // Refuses with ChangedOnDisk when the file is not what was read.
+    // Refuses with ChangedOnDisk when the file is not what was read. On
+    // success what was written counts as read, and the file as unmodified.
+    // A process that writes should ignore SIGXFSZ, so that a file size limit
+    // ends in NoRoom rather than ending the process.
     Error save(const QString& path);
-    // A new file as `htpasswd -c` makes it (same mode under the same umask).
+    // A new file as `htpasswd -c` makes it (mode 0666 less the umask); an
+    // existing file is replaced, keeping its owner, group and mode.
     static Error create(const QString& path, const PasswordFile& content);
 
     // Read, edit and write under the file's lock in one step, so two
     // concurrent updates never lose each other's users. `edit` returns false
-    // to leave the file untouched. `mayCreate` makes a missing file.
+    // to leave the file untouched. `mayCreate` makes a missing file (edited
+    // from empty).
     static Error update(const QString& path, bool mayCreate,
                         const std::function<bool(PasswordFile&)>& edit);
 
 private:
-    QList<PasswordFileLine> lines_;
-    QByteArray readBytes_; // what was read, to tell a change on disk
+    void markDuplicatesAndStops() const;
+    QByteArray fileLineEnd() const;
+
+    mutable QList<PasswordFileLine> lines_;
+    mutable bool marksStale_ = false; // duplicate and readDifferently need a new pass
+    QByteArray readBytes_;            // what was read, to tell a change on disk
     bool modified_ = false;
 };

@@ -75,6 +75,7 @@ bool rewriteInPlace(const QString& path, const QByteArray& content) {
     ::close(fd);
     if (!done)
         qWarning("Cannot write %s in place: %s", qUtf8Printable(path), std::strerror(error));
+    errno = error;
     return done;
 }
 
@@ -87,14 +88,53 @@ bool folderRefusesButFileAllows(const QString& path) {
            ::access(EncodeFileNameBytes(path).constData(), W_OK) == 0;
 }
 
-} // namespace
+// The umask without changing it (umask() would, for every thread).
+mode_t currentUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:"))
+                return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return 022;
+}
 
-bool WriteWholeFile(const QString& path, const QByteArray& content) {
+// Gives the new file the owner, group and mode it must have (the mode after
+// the owner: a change of owner clears the set-ID bits). For a new file only
+// the mode, as open(2) would make it.
+bool giveOwnerAndMode(int fd, const struct stat* keep) {
+    if (!keep)
+        return ::fchmod(fd, 0666 & ~currentUmask()) == 0;
+    return ::fchown(fd, keep->st_uid, keep->st_gid) == 0 &&
+           ::fchmod(fd, keep->st_mode & 07777) == 0;
+}
+
+// With `keepOwner` the new file takes over the owner, group and mode of the
+// file it replaces; without, they are left to QSaveFile. Sets errno on failure.
+bool writeWhole(const QString& path, const QByteArray& content, bool keepOwner) {
+    struct stat status {};
+    const bool exists = keepOwner && ::stat(EncodeFileNameBytes(path).constData(), &status) == 0;
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         if (folderRefusesButFileAllows(path))
             return rewriteInPlace(path, content);
+        const int error = errno != 0 ? errno : EACCES;
         qWarning("Cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        errno = error;
+        return false;
+    }
+    if (keepOwner && !giveOwnerAndMode(file.handle(), exists ? &status : nullptr)) {
+        // Only the file's owner or root may hand a file to its owner and
+        // group; anyone else who may write the file rewrites it in place.
+        const int error = errno;
+        file.cancelWriting();
+        if (exists && ::access(EncodeFileNameBytes(path).constData(), W_OK) == 0)
+            return rewriteInPlace(path, content);
+        qWarning("Cannot write %s with its owner, group and mode: %s", qUtf8Printable(path),
+                 std::strerror(error));
+        errno = error;
         return false;
     }
     // commit() alone can report success when its last flush fails (a full
@@ -107,11 +147,27 @@ bool WriteWholeFile(const QString& path, const QByteArray& content) {
         qWarning("Cannot write %s: %s", qUtf8Printable(path),
                  error != 0 ? std::strerror(error) : qUtf8Printable(file.errorString()));
         file.cancelWriting();
+        errno = error != 0 ? error : EIO;
         return false;
     }
     if (!file.commit()) {
+        const int error = errno != 0 ? errno : EIO;
         qWarning("Cannot write %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+        errno = error;
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteWholeFile(const QString& path, const QByteArray& content) {
+    return writeWhole(path, content, false);
+}
+
+bool WriteWholeFileKeepingOwner(const QString& path, const QByteArray& content, int* error) {
+    const bool written = writeWhole(path, content, true);
+    if (error)
+        *error = written ? 0 : errno;
+    return written;
 }
