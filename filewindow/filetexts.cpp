@@ -92,7 +92,11 @@ QString UserNameProblemText(UserNameProblem problem) {
                         "Ein Benutzername darf keine Zeilenumbrüche oder Steuerzeichen "
                         "enthalten.");
     case UserNameProblem::TooLong:
-        return FileText("File|errNameTooLong", "Der Benutzername ist zu lang.");
+        return FileText("File|errNameTooLong", "Der Benutzername ist zu lang (höchstens $%s1$ Bytes).",
+                        QString::number(kMaxUserNameBytes));
+    case UserNameProblem::BadStart:
+        return FileText("File|errNameBadStart",
+                        "Ein Benutzername darf nicht mit einem Leerzeichen oder # beginnen.");
     }
     return QString();
 }

@@ -26,6 +26,13 @@ namespace {
 // How many of the unsaved edits the changed-on-disk message lists.
 constexpr int kListedEdits = 15;
 
+// The file refused a line that servers would not read back as it was meant.
+QString lineRefusedText() {
+    return FileText("File|errLineRefused",
+                    "Diese Zeile würden die Server nicht so lesen; die Datei bleibt "
+                    "unverändert.");
+}
+
 } // namespace
 
 frmPasswordFile::frmPasswordFile(const HashExports& exports, HashChoiceSource choice,
@@ -309,7 +316,10 @@ void frmPasswordFile::cmdAdd_Click() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QByteArray user = dialog.user();
-    users_->addUser(user, dialog.hash());
+    if (!users_->addUser(user, dialog.hash())) {
+        tell(QMessageBox::Critical, lineRefusedText());
+        return;
+    }
     edits_ << FileText("File|editAdded", "„$%s1$“ hinzugefügt", ShownUser(user));
     // The new user is at the end; show it even when the filter hides it.
     ui->txtFilter->clear();
@@ -327,7 +337,10 @@ void frmPasswordFile::cmdSetPassword_Click() {
     frmFileUser dialog(exports_, frmFileUser::Mode::SetPassword, choice_(), {}, user, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    users_->setHash(row, dialog.hash());
+    if (!users_->setHash(row, dialog.hash())) {
+        tell(QMessageBox::Critical, lineRefusedText());
+        return;
+    }
     edits_ << FileText("File|editPassword", "Passwort von „$%s1$“ gesetzt", ShownUser(user));
     updateState();
 }

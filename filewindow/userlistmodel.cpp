@@ -184,22 +184,27 @@ bool UserListModel::userContains(int row, const QString& needle,
     return needle.isEmpty() || ShownUser(user).contains(needle, Qt::CaseInsensitive);
 }
 
-void UserListModel::addUser(const QByteArray& user, const QByteArray& hash) {
+bool UserListModel::addUser(const QByteArray& user, const QByteArray& hash) {
+    if (!file_.addUser(user, hash))
+        return false;
     const int row = rowCount();
     beginInsertRows(QModelIndex(), row, row);
-    file_.addUser(user, hash);
     rows_.push_back(describe(static_cast<int>(file_.lines().size()) - 1));
     endInsertRows();
     recount();
+    return true;
 }
 
-void UserListModel::setHash(int row, const QByteArray& hash) {
+bool UserListModel::setHash(int row, const QByteArray& hash) {
     if (row < 0 || row >= rowCount())
-        return;
-    file_.setHash(rows_[static_cast<std::size_t>(row)].line, hash);
-    rows_[static_cast<std::size_t>(row)] = describe(rows_[static_cast<std::size_t>(row)].line);
+        return false;
+    Row& changed = rows_[static_cast<std::size_t>(row)];
+    if (!file_.setHash(changed.line, hash))
+        return false;
+    changed = describe(changed.line);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     recount();
+    return true;
 }
 
 void UserListModel::removeUserRows(QList<int> rows) {

@@ -43,9 +43,11 @@ public:
     int userCount() const { return effectiveUsers_; }
     int weakUserCount() const { return weakUsers_; }
 
-    // Edits; each keeps the rows in step with the file's lines.
-    void addUser(const QByteArray& user, const QByteArray& hash);
-    void setHash(int row, const QByteArray& hash);
+    // Edits; each keeps the rows in step with the file's lines. Adding and
+    // setting refuse (false, nothing changed) what the file would not read
+    // back as itself (see PasswordFile::addUser).
+    bool addUser(const QByteArray& user, const QByteArray& hash);
+    bool setHash(int row, const QByteArray& hash);
     void removeUserRows(QList<int> rows);
     // Writes the file through PasswordFile::save (see there).
     PasswordFile::Error save(const QString& path) { return file_.save(path); }

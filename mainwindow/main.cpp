@@ -11,6 +11,7 @@
 #include <QSessionManager>
 #include <QThreadPool>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,6 +27,10 @@ static int Main(int argc, char** argv) {
                    stderr);
         return 2;
     }
+
+    // A file size limit hit while saving a password file ends in a message,
+    // not in the end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductInfo::name());
