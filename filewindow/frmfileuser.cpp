@@ -6,6 +6,7 @@
 #include "secrettext.h"
 
 #include "core/hashmethod.h"
+#include "core/language.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
 #include "ui/programstyle.h"
@@ -14,25 +15,8 @@
 #include <QMessageBox>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <array>
-#include <climits>
 
 namespace {
-
-struct MethodCaption {
-    const char* key;
-    const char* german;
-};
-
-// The main window's method menu texts, without their menu letters.
-const std::array<MethodCaption, kHashMethodCount> kMethodCaptions = {{
-    {"Main|mnuMethodDES", "&DES (crypt, Standard)"},
-    {"Main|mnuMethodAPR1", "&Apache MD5 ($apr1$)"},
-    {"Main|mnuMethodBcrypt", "&bcrypt ($2y$)"},
-    {"Main|mnuMethodSHA256", "SHA-&256 ($5$)"},
-    {"Main|mnuMethodSHA512", "SHA-&512 ($6$)"},
-    {"Main|mnuMethodYescrypt", "&yescrypt ($y$)"},
-}};
 
 QString withoutMenuLetter(const QString& caption) {
     QString shown;
@@ -111,27 +95,29 @@ void frmFileUser::ApplyLanguage() {
     ui->lblBusy->setText(FileText("File|lblHashing", "Hash wird erzeugt..."));
     ui->cmdOk->setText(FileText("Public|cmdOk", "OK"));
     ui->cmdCancel->setText(FileText("Public|cmdCancel", "Abbrechen"));
+    // The main window's method menu texts, without their menu letters.
     for (int i = 0; i < ui->cboMethod->count(); ++i) {
-        const MethodCaption& caption =
-            kMethodCaptions[static_cast<std::size_t>(ui->cboMethod->itemData(i).toInt())];
-        ui->cboMethod->setItemText(i, withoutMenuLetter(FileText(caption.key, caption.german)));
+        const HashForm& form = FormOf(static_cast<HashMethod>(ui->cboMethod->itemData(i).toInt()));
+        ui->cboMethod->setItemText(
+            i, withoutMenuLetter(GetText(QLatin1String(form.menuKey.data(), form.menuKey.size()),
+                                         QString::fromUtf8(form.menuCaption.data(),
+                                                           form.menuCaption.size()))));
     }
 }
 
-// The range is the library's own: what it clamps 1 and the largest number to.
+// `workFactor` 0 is the method's default; others are clamped to its range.
 void frmFileUser::fillWorkFactor(int method, int workFactor) {
-    const bool has = exports_.workFactor && exports_.workFactor(method, 0) > 0;
-    ui->spnWorkFactor->setEnabled(has);
-    ui->lblWorkFactor->setEnabled(has);
-    if (!has) {
+    const WorkFactorRange& range = FormOf(static_cast<HashMethod>(method)).workFactor;
+    ui->spnWorkFactor->setEnabled(range.exists());
+    ui->lblWorkFactor->setEnabled(range.exists());
+    if (!range.exists()) {
         ui->spnWorkFactor->setRange(0, 0);
         ui->spnWorkFactor->setSpecialValueText(QStringLiteral("–"));
         return;
     }
     ui->spnWorkFactor->setSpecialValueText(QString());
-    ui->spnWorkFactor->setRange(exports_.workFactor(method, 1),
-                                exports_.workFactor(method, INT_MAX));
-    ui->spnWorkFactor->setValue(exports_.workFactor(method, workFactor));
+    ui->spnWorkFactor->setRange(range.minimum, range.maximum);
+    ui->spnWorkFactor->setValue(workFactor == 0 ? range.byDefault : workFactor);
 }
 
 QByteArray frmFileUser::user() const {

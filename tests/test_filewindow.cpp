@@ -51,19 +51,33 @@ const QByteArray kMixedFile =
     "justaname\n"
     "alice:$apr1$.0N0pBO/$rXBC2sZAaVhbNAd6Z8uGY1\n"
     "erin:$apr1$.0N0pBO/$rXBC2sZAaVhbNAd6Z8uGY1:extra\n"
-    "j\xC3\xB6rg:$2y$10$mfk1AxFsEJ41rPr51DSLA.SBDMNtk02gUXpapHkcSK5NsjyHjF8Zu\n";
+    "j\xC3\xB6rg:$2y$10$mfk1AxFsEJ41rPr51DSLA.SBDMNtk02gUXpapHkcSK5NsjyHjF8Zu\n"
+    "kim:$2y$05$6ohAidG1cmtUmcKe4P4CAuqiD6hV5sf.QwYXucpVW.jxPGZw2Z8UW\n";
 
-const QStringList kMixedUsers = {"alice", "bob",  "carol",          "dave",
-                                 "alice", "erin", QString::fromUtf8("jörg")};
+const QStringList kMixedUsers = {"alice", "bob",  "carol", "dave", "alice",
+                                 "erin",  QString::fromUtf8("jörg"), "kim"};
 
 QString htpasswd() {
     return QStandardPaths::findExecutable(QStringLiteral("htpasswd"));
 }
 
-// Apache's verdict on `password` for `user` in the file at `path`.
+// Apache's verdict on `password` for the line Apache uses for `user` in the
+// file at `path`. htpasswd -v refuses a whole file with a line it does not
+// read (such as one without ':'), so the line is checked on its own.
 bool apacheAccepts(const QString& path, const QString& user, const QString& password) {
+    QByteArray line;
+    for (const QByteArray& candidate : readFile(path).split('\n'))
+        if (line.isEmpty() && candidate.startsWith(user.toUtf8() + ':'))
+            line = candidate;
+    QTemporaryDir folder;
+    const QString single = folder.filePath(QStringLiteral("line"));
+    QFile file(single);
+    if (line.isEmpty() || !file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(line.trimmed() + '\n');
+    file.close();
     QProcess tool;
-    tool.start(htpasswd(), {"-vb", path, user, password});
+    tool.start(htpasswd(), {"-vb", single, user, password});
     tool.waitForFinished();
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
@@ -97,7 +111,7 @@ class FileWindowTest : public QObject {
     HashLibrary library{QStringLiteral(PWFORGE_PROGRAM_DIR "libpwforge.so")};
     HashExports exports;
     // What the main window would pass on: a fast strong method.
-    HashChoice choice{PWFORGE_SHA512, 1000, true};
+    HashChoice choice;
     std::unique_ptr<frmPasswordFile> window;
 
     template <typename T> T* control(const char* name) {
@@ -170,7 +184,10 @@ class FileWindowTest : public QObject {
                 method->setCurrentIndex(method->findData(input.method));
             if (input.workFactor >= 0)
                 workFactor->setValue(input.workFactor);
-            dialog->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+            // Queued: a message box the click opens runs its own loop, and
+            // this handler must return for the next poll to reach it.
+            QMetaObject::invokeMethod(dialog->findChild<QPushButton*>(QStringLiteral("cmdOk")),
+                                      "click", Qt::QueuedConnection);
         });
         QTest::mouseClick(FindControl<QPushButton>(window.get(), QLatin1String(button)),
                           Qt::LeftButton);
@@ -191,7 +208,7 @@ class FileWindowTest : public QObject {
                 *icon = box->icon();
             for (QAbstractButton* button : box->buttons())
                 if (button->text().remove(QLatin1Char('&')) == answer) {
-                    button->click();
+                    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
                     return;
                 }
             box->reject();
@@ -207,6 +224,8 @@ private slots:
         IniFile = settingsDir.filePath(QStringLiteral("pwforge.ini"));
         QCOMPARE(library.bind(&exports), HashLibrary::Status::Ok);
     }
+
+    void init() { choice = HashChoice{PWFORGE_SHA512, 1000, true}; }
 
     void cleanup() {
         window.reset();
@@ -224,13 +243,16 @@ private slots:
         QVERIFY(shown(1, UserListModel::MethodColumn).contains(QStringLiteral("$apr1$")));
         QCOMPARE(shown(2, UserListModel::WorkFactorColumn), QString());
 
-        const QList<bool> weak = {false, true, true, true, true, true, false};
+        // bcrypt at cost 5, as htpasswd -B makes it, is weak by its work factor.
+        const QList<bool> weak = {false, true, true, true, true, true, false, true};
         for (int row = 0; row < weak.size(); ++row) {
             QCOMPARE(list()->index(row, 0).data(UserListModel::WeakRole).toBool(), weak[row]);
             QCOMPARE(shown(row, UserListModel::NotesColumn).contains(
                          QStringLiteral("Schwaches Verfahren")),
-                     weak[row] && row != 4);
+                     weak[row] && row != 7);
         }
+        QVERIFY(shown(7, UserListModel::NotesColumn).contains(QStringLiteral("Arbeitsfaktor zu niedrig")));
+        QCOMPARE(shown(7, UserListModel::WorkFactorColumn), QStringLiteral("5"));
         QVERIFY(shown(4, UserListModel::NotesColumn).contains(QStringLiteral("Doppelt: wirkt nie")));
         QVERIFY(list()->index(4, 0).data(UserListModel::DuplicateRole).toBool());
         QVERIFY(!list()->index(0, 0).data(UserListModel::DuplicateRole).toBool());
@@ -238,9 +260,9 @@ private slots:
                     .contains(QStringLiteral("Nicht jeder Server liest die Zeile so")));
         QVERIFY(!shown(1, UserListModel::NotesColumn).contains(QStringLiteral("Server")));
 
-        // The duplicate takes no part: six users, four of them weak.
+        // The duplicate takes no part: seven users, five of them weak.
         QCOMPARE(control<QLabel>("lblWeakCount")->text(),
-                 QStringLiteral("4 von 6 Benutzern haben schwache Hashes."));
+                 QStringLiteral("5 von 7 Benutzern haben schwache Hashes."));
         QVERIFY(control<QLabel>("lblOtherLines")->text().startsWith(QStringLiteral("3 Zeilen")));
         QVERIFY(!window->hasUnsavedChanges());
         QVERIFY(!control<QPushButton>("cmdSave")->isEnabled());
@@ -301,6 +323,7 @@ private slots:
         QTest::newRow("one letter") << "e" << QStringList{"alice", "dave", "alice", "erin"};
         QTest::newRow("other case") << "ALI" << QStringList{"alice", "alice"};
         QTest::newRow("inside") << "ro" << QStringList{"carol"};
+        QTest::newRow("whole name") << "kim" << QStringList{"kim"};
         QTest::newRow("non-ASCII, other case")
             << QString::fromUtf8("JÖ") << QStringList{QString::fromUtf8("jörg")};
         QTest::newRow("ASCII part of a non-ASCII name")
@@ -454,7 +477,7 @@ private slots:
             return;
         }
         QCOMPARE(shownUsers(),
-                 (QStringList{"bob", "dave", "alice", "erin", QString::fromUtf8("jörg")}));
+                 (QStringList{"bob", "dave", "alice", "erin", QString::fromUtf8("jörg"), "kim"}));
         // The second alice is the one Apache uses now.
         QVERIFY(!list()->index(2, 0).data(UserListModel::DuplicateRole).toBool());
         QVERIFY(!shown(2, UserListModel::NotesColumn).contains(QStringLiteral("Doppelt")));
@@ -539,11 +562,10 @@ private slots:
         throughUserDialog("cmdAdd", {"zoe", "zoe-pw", "zoe-pw", -1, -1});
         QVERIFY(window->hasUnsavedChanges());
 
-        QProcess tool;
-        tool.start(htpasswd(), {"-bm", path(), "yann", "yann-pw"});
-        QVERIFY(tool.waitForFinished());
-        QCOMPARE(tool.exitCode(), 0);
-        const QByteArray changed = readFile(path());
+        // Another program adds a user (htpasswd itself refuses this file for
+        // its line without ':').
+        const QByteArray changed = kMixedFile + "yann:$apr1$LkC8LO7j$axIE1UMwmLO20qQwShXOb0\n";
+        writeFile(path(), changed);
 
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         const QString text = answerMessage(
