@@ -19,7 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTreeView>
+#include <QTableView>
 
 #include <algorithm>
 #include <memory>
@@ -95,7 +95,7 @@ struct Fixture {
         QCoreApplication::processEvents();
         return true;
     }
-    QTreeView* view() const { return window->findChild<QTreeView*>(QStringLiteral("lstUsers")); }
+    QTableView* view() const { return window->findChild<QTableView*>(QStringLiteral("lstUsers")); }
     // Opens the file and paints the list, as the user sees it.
     bool openAndShow() {
         if (!window->openFile(path))

@@ -44,15 +44,18 @@ frmPasswordFile::frmPasswordFile(const HashExports& exports, HashChoiceSource ch
     users_ = new UserListModel(exports_, this);
     filter_ = new UserFilterModel(users_, this);
     ui->lstUsers->setModel(filter_);
-    // Widths fixed up front: sizing columns to their contents would read
-    // every one of 100,000 rows.
-    QHeaderView* header = ui->lstUsers->header();
-    header->setStretchLastSection(true);
+    // A table keeps nothing per row, so showing 100,000 of them again after
+    // a key in the filter costs little. Sizes fixed up front: sizing rows or
+    // columns to their contents would read every row.
+    QHeaderView* rows = ui->lstUsers->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    QHeaderView* header = ui->lstUsers->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->resizeSection(UserListModel::UserColumn, 170);
     header->resizeSection(UserListModel::MethodColumn, 170);
     header->resizeSection(UserListModel::WorkFactorColumn, 90);
 
-    connect(ui->txtFilter, &QLineEdit::textChanged, filter_, &UserFilterModel::setFilterText);
+    connect(ui->txtFilter, &QLineEdit::textChanged, this, &frmPasswordFile::filterChanged);
     connect(users_, &UserListModel::countsChanged, this, &frmPasswordFile::updateCounts);
     connect(ui->lstUsers->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &frmPasswordFile::updateState);
@@ -90,6 +93,8 @@ frmPasswordFile::~frmPasswordFile() = default;
 
 void frmPasswordFile::ApplyLanguage() {
     ApplyFonts(this);
+    ui->lstUsers->verticalHeader()->setDefaultSectionSize(ui->lstUsers->fontMetrics().height() +
+                                                          4);
     ui->lblFilter->setText(FileText("File|lblFilter", "&Filter:"));
     ui->cmdAdd->setText(FileText("File|cmdAdd", "&Hinzufügen..."));
     ui->cmdSetPassword->setText(FileText("File|cmdSetPassword", "Passwort &setzen..."));
@@ -279,6 +284,28 @@ void frmPasswordFile::closeEvent(QCloseEvent* event) {
     // A closed window holds no file: a large one would otherwise stay in memory.
     clearFile();
     event->accept();
+}
+
+// The filter shows other rows: the selection the user made stays on the
+// users still shown.
+void frmPasswordFile::filterChanged(const QString& text) {
+    // Selecting row by row is slow for a huge selection; keep at most this many.
+    constexpr qsizetype kKeptSelection = 1000;
+    const QList<int> selected = selectedRows();
+    const int current = currentRow();
+    filter_->setFilterText(text);
+    QItemSelection kept;
+    for (qsizetype i = 0; i < selected.size() && i < kKeptSelection; ++i) {
+        const QModelIndex shown = filter_->mapFromSource(users_->index(selected[i], 0));
+        if (shown.isValid())
+            kept.select(shown, shown);
+    }
+    QItemSelectionModel* selection = ui->lstUsers->selectionModel();
+    selection->select(kept, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (current >= 0)
+        selection->setCurrentIndex(filter_->mapFromSource(users_->index(current, 0)),
+                                   QItemSelectionModel::NoUpdate);
+    updateState();
 }
 
 QList<int> frmPasswordFile::selectedRows() const {

@@ -61,6 +61,7 @@ private:
     void cmdCheck_Click();
     void cmdCopy_Click();
 
+    void filterChanged(const QString& text);
     QList<int> selectedRows() const;
     int currentRow() const;
     QString userProblem(const QByteArray& user) const;

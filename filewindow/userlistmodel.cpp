@@ -15,19 +15,17 @@ char asciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Whether `haystack` contains the lower-case ASCII `needle`, ignoring ASCII
-// case. Bytes of multi-byte UTF-8 characters never equal an ASCII byte, so
-// this is exact for an ASCII needle in any user name.
-bool containsAsciiLower(const QByteArray& haystack, const QByteArray& needle) {
-    const qsizetype last = haystack.size() - needle.size();
-    for (qsizetype start = 0; start <= last; ++start) {
-        qsizetype i = 0;
-        while (i < needle.size() && asciiLower(haystack[start + i]) == needle[i])
-            ++i;
-        if (i == needle.size())
-            return true;
+// `needle` lower-cased as bytes when it is ASCII; empty otherwise. Bytes of
+// multi-byte UTF-8 characters never equal an ASCII byte, so an ASCII needle
+// is found exactly among the folded names' bytes.
+QByteArray asciiFolded(const QString& needle) {
+    QByteArray folded;
+    for (const QChar c : needle) {
+        if (c.unicode() >= 0x80)
+            return {};
+        folded += asciiLower(static_cast<char>(c.unicode()));
     }
-    return false;
+    return folded;
 }
 
 } // namespace
@@ -41,8 +39,14 @@ void UserListModel::setFile(PasswordFile file) {
     rows_.clear();
     rows_.shrink_to_fit();
     names_.clear();
+    folded_.clear();
+    folded_.squeeze();
     const QList<PasswordFileLine>& lines = file_.lines();
     rows_.reserve(static_cast<std::size_t>(file_.userCount()));
+    qsizetype nameBytes = 0;
+    for (const PasswordFileLine& line : lines)
+        nameBytes += line.kind == PasswordFileLine::Kind::User ? line.user.size() : 0;
+    folded_.reserve(nameBytes);
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].kind == PasswordFileLine::Kind::User)
             rows_.push_back(describe(i));
@@ -57,6 +61,11 @@ UserListModel::Row UserListModel::describe(int line) {
     row.workFactor = description.workFactor;
     row.weakMethod = description.weakMethod;
     row.lowWorkFactor = description.lowWorkFactor;
+    const QByteArray& user = file_.lines()[line].user;
+    row.folded = static_cast<quint32>(folded_.size());
+    row.foldedSize = static_cast<quint16>(std::min<qsizetype>(user.size(), 0xffff));
+    for (qsizetype i = 0; i < row.foldedSize; ++i)
+        folded_ += asciiLower(user[i]);
     qsizetype name = names_.indexOf(description.name);
     if (name < 0) {
         name = names_.size();
@@ -176,12 +185,38 @@ QVariant UserListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-bool UserListModel::userContains(int row, const QString& needle,
-                                 const QByteArray& asciiNeedle) const {
-    const QByteArray& user = lineAt(row).user;
-    if (!asciiNeedle.isEmpty())
-        return containsAsciiLower(user, asciiNeedle);
-    return needle.isEmpty() || ShownUser(user).contains(needle, Qt::CaseInsensitive);
+bool UserListModel::userContains(int row, const QString& needle) const {
+    if (needle.isEmpty())
+        return true;
+    const QByteArray ascii = asciiFolded(needle);
+    if (ascii.isEmpty())
+        return ShownUser(userAt(row)).contains(needle, Qt::CaseInsensitive);
+    const Row& at = rows_[static_cast<std::size_t>(row)];
+    return QByteArrayView(folded_.constData() + at.folded, at.foldedSize).contains(ascii);
+}
+
+std::vector<int> UserListModel::rowsContaining(const QString& needle,
+                                               const std::vector<int>* among) const {
+    std::vector<int> found;
+    const QByteArray ascii = asciiFolded(needle);
+    const auto consider = [&](int row) {
+        const Row& at = rows_[static_cast<std::size_t>(row)];
+        const bool match =
+            ascii.isEmpty()
+                ? needle.isEmpty() ||
+                      ShownUser(lineAt(row).user).contains(needle, Qt::CaseInsensitive)
+                : QByteArrayView(folded_.constData() + at.folded, at.foldedSize).contains(ascii);
+        if (match)
+            found.push_back(row);
+    };
+    if (among) {
+        for (const int row : *among)
+            consider(row);
+    } else {
+        for (int row = 0; row < rowCount(); ++row)
+            consider(row);
+    }
+    return found;
 }
 
 bool UserListModel::addUser(const QByteArray& user, const QByteArray& hash) {

@@ -34,10 +34,11 @@ public:
 
     const PasswordFileLine& lineAt(int row) const;
     QByteArray userAt(int row) const { return lineAt(row).user; }
-    // Whether the row's user name contains `needle`, ignoring case. `asciiNeedle`
-    // is `needle` lower-cased when it is ASCII (the fast path for 100,000
-    // rows), empty otherwise.
-    bool userContains(int row, const QString& needle, const QByteArray& asciiNeedle) const;
+    // Whether the row's user name contains `needle`, ignoring case.
+    bool userContains(int row, const QString& needle) const;
+    // The rows, in order, whose user name contains `needle`, ignoring case:
+    // among `among` when given, else among all rows.
+    std::vector<int> rowsContaining(const QString& needle, const std::vector<int>* among) const;
 
     // Users that take effect (duplicates left out) and how many of them are weak.
     int userCount() const { return effectiveUsers_; }
@@ -62,6 +63,8 @@ private:
     struct Row {
         int line = 0;           // index into file_.lines()
         qint32 workFactor = 0;  // from the hash, 0 when it has none
+        quint32 folded = 0;     // where the user name starts in folded_
+        quint16 foldedSize = 0; // its length there, at most kMaxUserNameBytes
         quint16 name = 0;       // index into names_
         bool weakMethod = false;
         bool lowWorkFactor = false;
@@ -77,6 +80,9 @@ private:
     std::vector<Row> rows_;
     // The few distinct method names, shared by all rows.
     QStringList names_;
+    // Every user name after the other, ASCII letters in lower case: the
+    // filter searches one block of memory instead of 100,000 small ones.
+    QByteArray folded_;
     int effectiveUsers_ = 0;
     int weakUsers_ = 0;
 };

@@ -19,7 +19,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 
 #include <cstdio>
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
             });
             return;
         }
-        auto* view = window->findChild<QTreeView*>(QStringLiteral("lstUsers"));
+        auto* view = window->findChild<QTableView*>(QStringLiteral("lstUsers"));
         view->setCurrentIndex(view->model()->index(1, 0));
         const QString remove =
             GetText(QStringLiteral("File|cmdDelete"), QStringLiteral("&Löschen"));

@@ -29,7 +29,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
+#include <QTableView>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -117,7 +117,7 @@ class FileWindowTest : public QObject {
     template <typename T> T* control(const char* name) {
         return FindControl<T>(window.get(), QLatin1String(name));
     }
-    QAbstractItemModel* list() { return control<QTreeView>("lstUsers")->model(); }
+    QAbstractItemModel* list() { return control<QTableView>("lstUsers")->model(); }
     QString path() const { return dir.filePath(QStringLiteral(".htpasswd")); }
 
     QStringList shownUsers() {
@@ -139,7 +139,7 @@ class FileWindowTest : public QObject {
     }
     // Selects the rows shown at `rows` in the list.
     void select(const QList<int>& rows) {
-        auto* view = control<QTreeView>("lstUsers");
+        auto* view = control<QTableView>("lstUsers");
         view->clearSelection();
         for (const int row : rows)
             view->selectionModel()->select(view->model()->index(row, 0),
@@ -678,7 +678,7 @@ private slots:
         QCOMPARE(fileWindow->path(), QFileInfo(path()).absoluteFilePath());
 
         auto* remove = FindControl<QPushButton>(fileWindow, QStringLiteral("cmdDelete"));
-        auto* view = FindControl<QTreeView>(fileWindow, QStringLiteral("lstUsers"));
+        auto* view = FindControl<QTableView>(fileWindow, QStringLiteral("lstUsers"));
         view->setCurrentIndex(view->model()->index(0, 0));
         answerMessage([remove] { remove->click(); }, QStringLiteral("Löschen"));
         QVERIFY(fileWindow->hasUnsavedChanges());
