@@ -6,6 +6,7 @@
 // - typing into the filter: the longest time one keystroke keeps the window
 //   from taking the next key or repainting (target: under 50 ms).
 #include "core/hashlibrary.h"
+#include "core/passwordfile.h"
 #include "core/programstate.h"
 #include "filewindow/frmpasswordfile.h"
 #include "filewindow/userlistmodel.h"
@@ -133,6 +134,37 @@ void BM_PeakMemoryOpening(benchmark::State& state) {
 }
 // First, before other runs have grown the heap.
 BENCHMARK(BM_PeakMemoryOpening)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The file model alone (PasswordFile::read), for telling the window's share
+// of the memory and time from the model's. Run it alone
+// (--benchmark_filter=ModelOnly) for a clean peak.
+void BM_ModelOnlyReading(benchmark::State& state) {
+    Fixture fixture;
+    if (!fixture.prepare(state))
+        return;
+    fixture.window.reset();
+    double ratio = 0;
+    for (auto _ : state) {
+        const qint64 before = statusKiB("VmRSS:");
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+            state.SkipWithError("cannot reset the peak memory");
+            return;
+        }
+        clear.close();
+        PasswordFile file;
+        if (PasswordFile::read(fixture.path, &file) != PasswordFile::Error::None ||
+            file.userCount() != kUsers) {
+            state.SkipWithError("not read");
+            return;
+        }
+        // The first round is the one that grows the heap.
+        ratio = std::max(ratio, static_cast<double>(statusKiB("VmHWM:") - before) * 1024 /
+                                    static_cast<double>(fixture.size));
+    }
+    state.counters["memory_ratio"] = ratio;
+}
+BENCHMARK(BM_ModelOnlyReading)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenUntilShown(benchmark::State& state) {
     Fixture fixture;
