@@ -51,7 +51,7 @@ frmPasswordFile::frmPasswordFile(const HashExports& exports, HashChoiceSource ch
     rows->setSectionResizeMode(QHeaderView::Fixed);
     QHeaderView* header = ui->lstUsers->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->resizeSection(UserListModel::UserColumn, 170);
+    header->resizeSection(UserListModel::UserColumn, 150);
     header->resizeSection(UserListModel::MethodColumn, 170);
     header->resizeSection(UserListModel::WorkFactorColumn, 90);
 

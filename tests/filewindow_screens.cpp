@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
             return;
         }
         window->move(40, 40);
+        auto* view = window->findChild<QTableView*>(QStringLiteral("lstUsers"));
+        view->selectRow(1);
         if (!changed) {
             QTimer::singleShot(800, [&, window] {
                 status = saveScreen(window->frameGeometry(), picture) ? 0 : 1;
@@ -93,8 +95,6 @@ int main(int argc, char** argv) {
             });
             return;
         }
-        auto* view = window->findChild<QTableView*>(QStringLiteral("lstUsers"));
-        view->setCurrentIndex(view->model()->index(1, 0));
         const QString remove =
             GetText(QStringLiteral("File|cmdDelete"), QStringLiteral("&Löschen"));
         QTimer::singleShot(200, [remove] { answer(QString(remove).remove(QLatin1Char('&'))); });
