@@ -2,6 +2,7 @@
 
 #include "passwordfilereading.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 
 #include <algorithm>
@@ -28,7 +29,8 @@ bool isCleanUserLine(const PasswordFileLine& line, const QByteArray& user, const
 
 PasswordFile PasswordFile::fromBytes(const QByteArray& bytes) {
     PasswordFile file;
-    file.readBytes_ = bytes;
+    file.readDigest_ = digestOf(bytes);
+    file.lines_.reserve(bytes.count('\n') + 1);
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype newline = bytes.indexOf('\n', start);
@@ -42,7 +44,7 @@ PasswordFile PasswordFile::fromBytes(const QByteArray& bytes) {
             PasswordFileLine::read(bytes.sliced(start, end - start), withCr ? crlf() : lf()));
         start = newline + 1;
     }
-    file.markDuplicatesAndStops();
+    file.markDuplicatesAndStops(true);
     return file;
 }
 
@@ -59,7 +61,7 @@ QByteArray PasswordFile::toBytes() const {
 
 const QList<PasswordFileLine>& PasswordFile::lines() const {
     if (marksStale_)
-        markDuplicatesAndStops();
+        markDuplicatesAndStops(false);
     return lines_;
 }
 
@@ -80,27 +82,43 @@ int PasswordFile::findUser(const QByteArray& user) const {
     return -1;
 }
 
+PasswordFile::Context PasswordFile::contextOf(qsizetype index, const QByteArray& user) const {
+    Context context;
+    bool userSeen = false; // a line without ':' after the user's first line hides nothing
+    for (qsizetype i = 0; i < index; ++i) {
+        const PasswordFileLine& line = lines_[i];
+        if (line.kind == PasswordFileLine::Kind::User) {
+            userSeen = userSeen || line.user == user;
+        } else if (line.kind == PasswordFileLine::Kind::Other) {
+            context.apacheStopped = context.apacheStopped || IsOverLongLine(line);
+            context.shadowed =
+                context.shadowed || (!userSeen && NameOfLineWithoutColon(line) == user);
+        }
+    }
+    return context;
+}
+
 // Both marks depend on the lines before: the first line of a name is the one
-// the servers use, and Apache reads nothing after an over-long line.
-void PasswordFile::markDuplicatesAndStops() const {
-    QHash<QByteArray, bool> seen;
+// the servers use, and Apache reads nothing after an over-long line. Right
+// after reading, each user line's readDifferently is its own reading alone.
+void PasswordFile::markDuplicatesAndStops(bool ownReadingsFresh) const {
+    QHash<QByteArrayView, bool> seen; // a name, and whether a line without ':' gave it
     seen.reserve(lines_.size());
     bool apacheStopped = false;
     for (PasswordFileLine& line : lines_) {
         if (line.kind == PasswordFileLine::Kind::User) {
-            bool shadowedByColonless = false;
             const auto earlier = seen.constFind(line.user);
-            if (earlier == seen.cend())
-                seen.insert(line.user, false);
-            else
-                shadowedByColonless = earlier.value();
             line.duplicate = earlier != seen.cend();
             // lighttpd skips a line without ':', the others take it for the user.
-            line.readDifferently =
-                apacheStopped || shadowedByColonless || ServersReadDifferently(line);
+            const bool shadowed = line.duplicate && earlier.value();
+            if (!line.duplicate)
+                seen.insert(line.user, false);
+            const bool own = ownReadingsFresh ? line.readDifferently : ServersReadDifferently(line);
+            line.readDifferently = own || apacheStopped || shadowed;
         } else if (IsOverLongLine(line)) {
             apacheStopped = true;
-        } else if (const QByteArray name = NameOfLineWithoutColon(line); !name.isEmpty()) {
+        } else if (const QByteArrayView name = NameOfLineWithoutColon(line);
+                   !name.isEmpty() && !seen.contains(name)) {
             seen.insert(name, true);
         }
     }
@@ -125,9 +143,15 @@ bool PasswordFile::addUser(const QByteArray& user, const QByteArray& hash) {
         PasswordFileLine& last = lines_.last();
         last = last.text.endsWith('\r') ? PasswordFileLine::read(last.text.chopped(1), crlf())
                                         : PasswordFileLine::read(last.text, lineEnd);
+        marksStale_ = true;
+    }
+    if (!marksStale_) {
+        const Context context = contextOf(lines_.size(), user);
+        added.duplicate = context.shadowed || findUser(user) >= 0;
+        added.readDifferently = context.apacheStopped || context.shadowed;
     }
     lines_.append(std::move(added));
-    marksStale_ = modified_ = true;
+    modified_ = true;
     return true;
 }
 
@@ -139,14 +163,29 @@ bool PasswordFile::setHash(int lineIndex, const QByteArray& hash) {
     PasswordFileLine changed = PasswordFileLine::read(line.user + ':' + hash, line.lineEnd);
     if (!isCleanUserLine(changed, line.user, hash))
         return false;
+    // The same user at the same place: only what the lines before make of it stays.
+    const Context context = contextOf(lineIndex, line.user);
+    changed.duplicate = line.duplicate;
+    changed.readDifferently = context.apacheStopped || context.shadowed;
     line = std::move(changed);
-    marksStale_ = modified_ = true;
+    modified_ = true;
     return true;
 }
 
 void PasswordFile::removeLine(int lineIndex) {
     if (lineIndex < 0 || lineIndex >= lines_.size())
         return;
-    lines_.removeAt(lineIndex);
-    marksStale_ = modified_ = true;
+    const PasswordFileLine removed = lines_.takeAt(lineIndex);
+    // Only the lines after one that marked them change: the first line of a
+    // user, an over-long line, a line without ':'.
+    if (removed.kind == PasswordFileLine::Kind::User) {
+        marksStale_ = marksStale_ || (!removed.duplicate && findUser(removed.user) >= lineIndex);
+    } else if (IsOverLongLine(removed) || !NameOfLineWithoutColon(removed).isEmpty()) {
+        marksStale_ = true;
+    }
+    modified_ = true;
+}
+
+QByteArray PasswordFile::digestOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }

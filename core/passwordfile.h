@@ -118,12 +118,21 @@ public:
     static Error update(const QString& path, bool mayCreate,
                         const std::function<bool(PasswordFile&)>& edit);
 
+    // A digest of the bytes a save compares the file on disk with: what was
+    // read (or saved last). Kept as a digest, not the bytes, to spare memory.
+    static QByteArray digestOf(const QByteArray& bytes);
+
 private:
-    void markDuplicatesAndStops() const;
+    struct Context {
+        bool apacheStopped = false; // an over-long line before
+        bool shadowed = false;      // a line without ':' of that name before
+    };
+    Context contextOf(qsizetype index, const QByteArray& user) const;
+    void markDuplicatesAndStops(bool ownReadingsFresh) const;
     QByteArray fileLineEnd() const;
 
     mutable QList<PasswordFileLine> lines_;
     mutable bool marksStale_ = false; // duplicate and readDifferently need a new pass
-    QByteArray readBytes_;            // what was read, to tell a change on disk
+    QByteArray readDigest_;           // of what was read, to tell a change on disk
     bool modified_ = false;
 };

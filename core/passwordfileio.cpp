@@ -6,6 +6,7 @@
 
 #include "platform/filelock.h"
 #include "platform/filenamebytes.h"
+#include "platform/regularfile.h"
 #include "platform/wholefile.h"
 
 #include <QFileInfo>
@@ -17,15 +18,18 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using Error = PasswordFile::Error;
 
 namespace {
 
-// A command-line update may wait longer for the lock than a window should.
-constexpr int kUpdateLockAttempts = 4;
+// A command-line update may wait longer for the lock than a window should:
+// up to half a minute while others queue for the same file.
+constexpr int kUpdateLockAttempts = 12;
 
 Error errorOf(int error, const QString& path) {
     switch (error) {
@@ -109,13 +113,31 @@ Error readBytes(const QString& path, QByteArray* bytes) {
     return result;
 }
 
-// Why no lock could be had: this user cannot write there at all, or another
-// writer holds it.
+// The lock file cannot even be written: the disk is full or a file size
+// limit leaves no room for its few bytes.
+bool noRoomIn(const QByteArray& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.constData(), &disk) == 0 &&
+        (::geteuid() == 0 ? disk.f_bfree : disk.f_bavail) == 0)
+        return true;
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           limit.rlim_cur < 4096;
+}
+
+// Why no lock could be had: another writer holds it, this user cannot write
+// there at all, or there is no room for the lock file.
 Error lockError(const QString& path) {
+    if (EntryExists(path + QStringLiteral(".lock")))
+        return Error::Locked;
     const QByteArray folder = EncodeFileNameBytes(QFileInfo(path).absolutePath());
-    const bool mayWrite = ::access(folder.constData(), W_OK) == 0 ||
-                          ::access(EncodeFileNameBytes(path).constData(), W_OK) == 0;
-    return mayWrite ? Error::Locked : Error::NoRights;
+    struct stat status {};
+    if (::stat(folder.constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return Error::Missing;
+    if (::access(folder.constData(), W_OK) != 0 &&
+        ::access(EncodeFileNameBytes(path).constData(), W_OK) != 0)
+        return Error::NoRights;
+    return noRoomIn(folder) ? Error::NoRoom : Error::Locked;
 }
 
 Error write(const QString& path, const QByteArray& content) {
@@ -147,12 +169,12 @@ Error PasswordFile::save(const QString& path) {
         return Error::ChangedOnDisk; // removed since it was read
     if (error != Error::None)
         return error;
-    if (onDisk != readBytes_)
+    if (digestOf(onDisk) != readDigest_)
         return Error::ChangedOnDisk;
     const QByteArray bytes = toBytes();
     const Error written = write(target, bytes);
     if (written == Error::None) {
-        readBytes_ = bytes;
+        readDigest_ = digestOf(bytes);
         modified_ = false;
     }
     return written;

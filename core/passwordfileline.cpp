@@ -32,10 +32,12 @@ QByteArrayView trimmed(QByteArrayView bytes) {
     return bytes;
 }
 
-// `bytes` up to the first of `stops`, or all of it.
+// `bytes` up to the first of the (at most two) `stops`, or all of it.
 QByteArrayView upTo(QByteArrayView bytes, QByteArrayView stops) {
+    const char first = stops.isEmpty() ? '\n' : stops.front(); // no LF in a line
+    const char second = stops.size() > 1 ? stops[1] : first;
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (stops.contains(bytes[i]))
+        if (bytes[i] == first || bytes[i] == second)
             return bytes.first(i);
     return bytes;
 }
@@ -129,6 +131,11 @@ PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray
 
 bool ServersReadDifferently(const PasswordFileLine& line) {
     const QByteArrayView text = line.text;
+    // Most lines: no white space around them, one ':', no CR. Every reader
+    // reads such a line alike.
+    if (!text.isEmpty() && !isSpace(text.front()) && !isSpace(text.back()) &&
+        text.count(':') == 1 && !text.contains('\r'))
+        return false;
     const Reading apache = apacheReading(text);
     return !(nginxReading(text) == apache &&
              lighttpdReading(text, line.lineEnd == "\r\n") == apache &&
@@ -143,11 +150,11 @@ bool IsOverLongLine(const PasswordFileLine& line) {
     return line.text.size() + line.lineEnd.size() > kApacheLineBytes;
 }
 
-QByteArray NameOfLineWithoutColon(const PasswordFileLine& line) {
+QByteArrayView NameOfLineWithoutColon(const PasswordFileLine& line) {
     if (line.kind != PasswordFileLine::Kind::Other || IsOverLongLine(line))
         return {};
     const QByteArrayView apacheLine = trimmed(line.text);
-    return apacheLine.contains(':') ? QByteArray() : apacheLine.toByteArray();
+    return apacheLine.contains(':') ? QByteArrayView() : apacheLine;
 }
 
 UserNameProblem CheckUserName(const QByteArray& user) {

@@ -12,7 +12,7 @@ bool IsOverLongLine(const PasswordFileLine& line);
 // The name Apache and nginx read from a line without ':' (a user with an
 // empty hash to them, which hides any later line of that user); empty for
 // every other line.
-QByteArray NameOfLineWithoutColon(const PasswordFileLine& line);
+QByteArrayView NameOfLineWithoutColon(const PasswordFileLine& line);
 // True when a user line gives Apache, nginx, lighttpd and htpasswd -v not all
 // the same user and hash.
 bool ServersReadDifferently(const PasswordFileLine& line);

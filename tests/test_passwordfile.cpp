@@ -214,6 +214,42 @@ private slots:
         QCOMPARE(file.otherLineCount(), 0);
     }
 
+    // After any edit the marks are what reading the edited file gives.
+    void marksFollowEdits_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("edit"); // "add <user>", "set <line>", "remove <line>"
+        const QByteArray longLine = QByteArray(9000, 'x') + "\n";
+        QTest::newRow("add after an over-long line") << longLine + "a:x\n" << QByteArray("add b");
+        QTest::newRow("add a name a line without colon has")
+            << QByteArray("b\na:x\n") << QByteArray("add b");
+        QTest::newRow("add a second line of a user") << QByteArray("b:x\n") << QByteArray("add b");
+        QTest::newRow("set after an over-long line") << longLine + "a:x\n" << QByteArray("set 1");
+        QTest::newRow("set a hidden user") << QByteArray("a\na:x\n") << QByteArray("set 1");
+        QTest::newRow("set a duplicate") << QByteArray("a:x\na:y\n") << QByteArray("set 1");
+        QTest::newRow("colon-less line after the first")
+            << QByteArray("a:x\na\na:y\n") << QByteArray("set 2");
+        QTest::newRow("remove the over-long line") << longLine + "a:x\n" << QByteArray("remove 0");
+        QTest::newRow("remove the hiding line") << QByteArray("a\na:x\n") << QByteArray("remove 0");
+        QTest::newRow("remove a user's first line")
+            << QByteArray("a:x\nb:y\na:z\n") << QByteArray("remove 0");
+        QTest::newRow("remove a duplicate")
+            << QByteArray("a:x\na:y\na:z\n") << QByteArray("remove 1");
+        QTest::newRow("add after an unended line") << QByteArray("b\na:x") << QByteArray("add b");
+    }
+    void marksFollowEdits() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, edit);
+        PasswordFile file = PasswordFile::fromBytes(before);
+        const QList<QByteArray> words = edit.split(' ');
+        if (words[0] == "add")
+            QVERIFY(file.addUser(words[1], kNew));
+        else if (words[0] == "set")
+            QVERIFY(file.setHash(words[1].toInt(), kNew));
+        else
+            file.removeLine(words[1].toInt());
+        verifyReadsBackAsItself(file);
+    }
+
     void counts() {
         const PasswordFile file = PasswordFile::fromBytes(
             "# c\n\na:x\nb:y\na:z\nnocolon\nu:r:0123456789abcdef0123456789abcdef");
