@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/hashlibrary.h"
+#include "core/hashservices.h"
+#include "core/htpasswdline.h"
 
 #include <QDialog>
 
@@ -11,7 +13,9 @@ class frmCheck;
 }
 
 // Checks a password against a pasted hash or .htpasswd line: whether they
-// match, which method the hash uses and whether that method is weak.
+// match, which method the hash uses and whether that method is weak. The
+// check runs off the UI thread: the dialog stays responsive, "Cancel" (the
+// check button meanwhile), an edit or closing abandons it.
 class frmCheck : public QDialog {
     Q_OBJECT
 
@@ -25,9 +29,16 @@ public:
 private:
     void ApplyLanguage();
     void cmdCheck_Click();
-    QString verdictFor(const QString& pasted);
+    void startCheck();
+    void abandonCheck();
+    void showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line);
+    // The verdict's lines, then the user's line, cut to fit its one line.
+    void showResult(QStringList lines, const QString& user);
     void wipePassword();
 
     std::unique_ptr<Ui::frmCheck> ui;
     HashExports exports_;
+    // Each check, abandoned or not, has its own number; only the latest shows.
+    quint64 checkGeneration_ = 0;
+    bool checking_ = false;
 };
