@@ -5,6 +5,8 @@
 #include "filetexts.h"
 #include "secrettext.h"
 
+#include "core/costtext.h"
+#include "core/hashjob.h"
 #include "core/hashmethod.h"
 #include "core/language.h"
 #include "ui/applyfonts.h"
@@ -13,7 +15,6 @@
 #include "ui/windowplacement.h"
 
 #include <QMessageBox>
-#include <QtConcurrent/QtConcurrentRun>
 
 
 namespace {
@@ -157,13 +158,14 @@ void frmFileUser::cmdOk_Click() {
     const int workFactor = ui->spnWorkFactor->isEnabled() ? ui->spnWorkFactor->value() : 0;
     const quint64 generation = ++generation_;
     setBusy(true);
-    // The worker owns the only copy of the password bytes; MakeHash wipes it.
-    QtConcurrent::run([exports = exports_, password = ui->txtPassword->text().toUtf8(), method,
-                       workFactor]() mutable {
-        return MakeHash(exports, std::move(password), method, workFactor);
-    }).then(this, [this, generation](const HashOutcome& outcome) {
-        hashMade(generation, outcome);
-    });
+    // The job owns the only copy of the password bytes; MakeHash wipes it.
+    RunHashJob(
+        this,
+        [exports = exports_, password = ui->txtPassword->text().toUtf8(), method,
+         workFactor]() mutable {
+            return MakeHash(exports, std::move(password), method, workFactor);
+        },
+        [this, generation](const HashOutcome& outcome) { hashMade(generation, outcome); });
 }
 
 void frmFileUser::hashMade(quint64 generation, const HashOutcome& outcome) {
@@ -183,7 +185,8 @@ void frmFileUser::hashMade(quint64 generation, const HashOutcome& outcome) {
     case HashOutcome::Kind::TooCostly:
         warn(FileText("File|errTooCostly",
                       "Dieser Arbeitsfaktor kostet zu viel Zeit oder Speicher. Bitte einen "
-                      "kleineren wählen."));
+                      "kleineren wählen.") +
+             QStringLiteral("\n") + CostText(outcome.cost));
         ui->spnWorkFactor->setFocus();
         return;
     case HashOutcome::Kind::Failed:

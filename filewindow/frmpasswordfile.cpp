@@ -3,11 +3,11 @@
 #include "ui_frmPasswordFile.h"
 
 #include "filetexts.h"
-#include "frmfilecheck.h"
 #include "frmfileuser.h"
 #include "userfilter.h"
 #include "userlistmodel.h"
 
+#include "check/frmcheck.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
 #include "ui/windowplacement.h"
@@ -406,8 +406,15 @@ void frmPasswordFile::cmdCheck_Click() {
     const int row = currentRow();
     if (row < 0)
         return;
+    // The check dialog itself, with the user's line as Apache reads it filled
+    // in: the verdicts are the dialog's own.
     const PasswordFileLine& line = users_->lineAt(row);
-    frmFileCheck(exports_, line.user, line.hash, this).exec();
+    frmCheck dialog(exports_, this);
+    if (auto* pasted = dialog.findChild<QLineEdit*>(QStringLiteral("txtHash")))
+        pasted->setText(ShownUser(line.user) + QLatin1Char(':') + QString::fromLatin1(line.hash));
+    if (auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("txtCheckPassword")))
+        password->setFocus();
+    dialog.exec();
 }
 
 void frmPasswordFile::cmdCopy_Click() {

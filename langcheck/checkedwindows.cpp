@@ -3,7 +3,6 @@
 #include "about/frminfo.h"
 #include "check/frmcheck.h"
 #include "core/language.h"
-#include "filewindow/frmfilecheck.h"
 #include "filewindow/frmfileuser.h"
 #include "filewindow/frmpasswordfile.h"
 #include "mainwindow/frmmain.h"
@@ -79,11 +78,6 @@ QList<CheckedWindow> CheckedWindows() {
              return std::make_unique<frmFileUser>(HashExports{}, frmFileUser::Mode::SetPassword,
                                                   shown, frmFileUser::UserCheck{},
                                                   QByteArrayLiteral("webmaster-backup"));
-         }},
-        {QStringLiteral("frmFileCheck"),
-         [] {
-             return std::make_unique<frmFileCheck>(
-                 HashExports{}, QByteArrayLiteral("webmaster-backup"), QByteArray());
          }},
         // The main window's note under the salt: 148 x 25 px, two wrapped lines.
         {QStringLiteral("frmMain notes"),

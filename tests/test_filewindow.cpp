@@ -4,7 +4,7 @@
 // Saved files are checked with Apache's htpasswd and byte by byte.
 #include "core/hashlibrary.h"
 #include "core/programstate.h"
-#include "filewindow/frmfilecheck.h"
+#include "check/frmcheck.h"
 #include "filewindow/frmfileuser.h"
 #include "filewindow/frmpasswordfile.h"
 #include "filewindow/userlistmodel.h"
@@ -517,27 +517,30 @@ private slots:
         openMixed();
         select({row});
         QString result;
-        QString user;
+        QString pasted;
+        bool clicked = false;
         ModalHandler handler([&](QWidget* modal) {
-            auto* dialog = qobject_cast<frmFileCheck*>(modal);
+            auto* dialog = qobject_cast<frmCheck*>(modal);
             if (!dialog)
                 return;
             auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblResult"));
-            auto* check = dialog->findChild<QPushButton*>(QStringLiteral("cmdCheck"));
-            if (label->text().isEmpty()) {
-                user = dialog->findChild<QLabel*>(QStringLiteral("lblUser"))->text();
+            if (!clicked) {
+                clicked = true;
+                pasted = dialog->findChild<QLineEdit*>(QStringLiteral("txtHash"))->text();
                 dialog->findChild<QLineEdit*>(QStringLiteral("txtCheckPassword"))->setText(password);
-                check->click();
-            } else if (check->isEnabled()) {
+                dialog->findChild<QPushButton*>(QStringLiteral("cmdCheck"))->click();
+            } else if (!label->text().isEmpty() &&
+                       !label->text().startsWith(QStringLiteral("Prüfe"))) {
                 result = label->text();
                 dialog->reject();
             }
         });
         QTest::mouseClick(control<QPushButton>("cmdCheck"), Qt::LeftButton);
-        QCOMPARE(user, QStringLiteral("Benutzer: ") + kMixedUsers[row]);
+        QVERIFY(pasted.startsWith(kMixedUsers[row] + QLatin1Char(':')));
         QVERIFY2(result.startsWith(verdict + QLatin1Char('\n')), qPrintable(result));
         QVERIFY(result.contains(QStringLiteral("Verfahren: ")));
         QCOMPARE(result.contains(QStringLiteral("gilt als schwach")), row != 0);
+        QVERIFY(result.endsWith(QStringLiteral("Benutzer: ") + kMixedUsers[row]));
     }
 
     void copyLineTakesItsExactBytes() {
