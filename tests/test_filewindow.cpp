@@ -340,6 +340,31 @@ private slots:
         QCOMPARE(shownUsers(), kMixedUsers);
     }
 
+    // Edits through a narrowed list reach the right user; the selection stays
+    // on users the filter still shows.
+    void editsThroughTheFilter() {
+        openMixed();
+        select({2}); // carol
+        QTest::keyClicks(control<QLineEdit>("txtFilter"), "a");
+        QCOMPARE(shownUsers(), (QStringList{"alice", "carol", "dave", "alice"}));
+        auto* view = control<QTableView>("lstUsers");
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(view->selectionModel()->selectedRows().first().data().toString(),
+                 QStringLiteral("carol"));
+
+        select({2}); // dave
+        answerMessage([this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
+                      QStringLiteral("Löschen"));
+        QCOMPARE(shownUsers(), (QStringList{"alice", "carol", "alice"}));
+        select({1}); // carol, now the row after the deleted one
+        QTest::mouseClick(control<QPushButton>("cmdCopy"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("carol:4QNeAZpTmPYOo"));
+        control<QLineEdit>("txtFilter")->clear();
+        QStringList remaining = kMixedUsers;
+        remaining.removeAt(3);
+        QCOMPARE(shownUsers(), remaining);
+    }
+
     // A new user goes at the end; the saved file keeps every other byte and
     // Apache accepts the password. Method and work factor default to the
     // main window's choice.
