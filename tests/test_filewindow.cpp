@@ -9,6 +9,7 @@
 #include "filewindow/frmpasswordfile.h"
 #include "filewindow/userlistmodel.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/programwindow.h"
 #include "support/controls.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
@@ -30,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTableView>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -719,6 +722,56 @@ private slots:
         answerMessage([&main] { main.close(); }, QStringLiteral("Verwerfen"));
         QVERIFY(!main.isVisible());
         QVERIFY(!fileWindow->isVisible());
+        QCOMPARE(readFile(path()), kMixedFile);
+    }
+
+    // A request from outside to end (SIGTERM) closes the windows as the user
+    // would: with unsaved edits the user is asked, and keeping them keeps
+    // the program running; dropping them ends it.
+    void terminationAsksAboutUnsavedEdits() {
+        writeFile(path(), kMixedFile);
+        QFile::remove(IniFile);
+        Settings = SettingsRecord{};
+        const QStringList answers = {"Abbrechen", "Verwerfen"};
+        int asked = 0;
+        bool keptRunning = false;
+        ModalHandler handler([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(path());
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            const QString answer = box->text().contains(QStringLiteral("nicht gespeichert"))
+                                       ? answers.value(asked++)
+                                       : QStringLiteral("Löschen");
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().remove(QLatin1Char('&')) == answer)
+                    QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+        });
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(-99); });
+        const int status = RunMainWindow([&](frmMain& main) {
+            QTimer::singleShot(0, [&main] {
+                FindControl<QAction>(&main, QStringLiteral("mnuFileOpen"))->trigger();
+                auto* fileWindow = main.findChild<frmPasswordFile*>();
+                auto* view = FindControl<QTableView>(fileWindow, QStringLiteral("lstUsers"));
+                view->setCurrentIndex(view->model()->index(0, 0));
+                FindControl<QPushButton>(fileWindow, QStringLiteral("cmdDelete"))->click();
+                std::raise(SIGTERM);
+            });
+            QTimer::singleShot(1000, [&] {
+                auto* fileWindow = main.findChild<frmPasswordFile*>();
+                keptRunning = main.isVisible() && fileWindow && fileWindow->isVisible() &&
+                              fileWindow->hasUnsavedChanges();
+                std::raise(SIGTERM);
+            });
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(asked, 2);
+        QVERIFY(keptRunning);
         QCOMPARE(readFile(path()), kMixedFile);
     }
 };
