@@ -5,6 +5,7 @@
 #include "core/hashlibrary.h"
 #include "core/programstate.h"
 #include "check/frmcheck.h"
+#include "filewindow/filetexts.h"
 #include "filewindow/frmfileuser.h"
 #include "filewindow/frmpasswordfile.h"
 #include "filewindow/userlistmodel.h"
@@ -315,6 +316,54 @@ private slots:
             QVERIFY(!QFileInfo::exists(target));
         if (QFileInfo(target).isFile() && kind != QLatin1String("device"))
             QCOMPARE(readFile(target), before);
+    }
+
+    // A save that cannot write says why and keeps the edits for another try.
+    void failedSaveKeepsTheEdits() {
+        openMixed();
+        select({1});
+        answerMessage([this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
+                      QStringLiteral("Löschen"));
+        QVERIFY(QFile::remove(path()));
+        QVERIFY(QDir().mkdir(path())); // a folder where the file was
+        MessageBoxCatcher catcher;
+        QVERIFY(!window->save());
+        QVERIFY(catcher.message.shown);
+        QCOMPARE(catcher.message.icon, QMessageBox::Critical);
+        QVERIFY2(catcher.message.text.contains(path()), qPrintable(catcher.message.text));
+        QVERIFY(QFileInfo(path()).isDir());
+        QVERIFY(window->hasUnsavedChanges());
+        QVERIFY(window->isVisible());
+    }
+
+    // Every reason a file is refused has its own sentence naming the file;
+    // a refused save says the file is unchanged.
+    void fileErrorMessages_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<QString>("words");
+        using E = PasswordFile::Error;
+        QTest::newRow("missing") << int(E::Missing) << false << "gibt es nicht";
+        QTest::newRow("not regular") << int(E::NotRegular) << false << "keine gewöhnliche Datei";
+        QTest::newRow("no rights, reading") << int(E::NoRights) << false << "Keine Rechte zum Lesen";
+        QTest::newRow("no rights, saving") << int(E::NoRights) << true << "Keine Rechte zum Schreiben";
+        QTest::newRow("binary") << int(E::Binary) << false << "NUL-Bytes";
+        QTest::newRow("too large") << int(E::TooLarge) << false << "zu groß";
+        QTest::newRow("locked") << int(E::Locked) << true << "Ein anderes Programm schreibt";
+        QTest::newRow("no room") << int(E::NoRoom) << true << "Kein Platz";
+        QTest::newRow("failed, reading") << int(E::Failed) << false << "nicht gelesen";
+        QTest::newRow("failed, saving") << int(E::Failed) << true << "nicht gespeichert";
+    }
+    void fileErrorMessages() {
+        QFETCH(int, error);
+        QFETCH(bool, saving);
+        QFETCH(QString, words);
+        const QString text =
+            FileErrorText(static_cast<PasswordFile::Error>(error), QStringLiteral("/srv/.htpasswd"), saving);
+        QVERIFY2(text.contains(words), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("/srv/.htpasswd")));
+        if (saving)
+            QVERIFY(text.contains(QStringLiteral("unverändert")));
     }
 
     // The filter narrows the list as the user types, ignoring case, also for
