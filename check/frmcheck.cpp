@@ -7,10 +7,12 @@
 #include "core/language.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
+#include "ui/fittingtext.h"
 #include "ui/plaintooltip.h"
 #include "ui/programstyle.h"
 #include "ui/windowplacement.h"
 
+#include <algorithm>
 #include <string.h>
 
 namespace {
@@ -136,24 +138,55 @@ void frmCheck::showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line
         if (outcome.hash.weakMethod)
             lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", name);
     }
+    QStringList notes;
     if (outcome.cutAtNul)
-        lines << text("Check|msgNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
-    showResult(lines, line.user);
+        notes << text("Check|msgNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
+    if (line.readDifferently)
+        notes << text("Check|msgReadDifferently",
+                      "So eingefügt (Leerzeichen am Zeilenrand oder ein weiteres :Feld) liest "
+                      "Apache die Zeile wie hier, nginx und lighttpd weisen sie ab.");
+    showResult(lines, line.user, notes);
 }
 
-void frmCheck::showResult(QStringList lines, const QString& user) {
-    QString whole = lines.join(QLatin1Char('\n'));
+void frmCheck::showResult(const QStringList& lines, const QString& user,
+                          const QStringList& notes) {
+    QStringList whole = lines + notes;
+    QStringList shown = whole;
     if (!user.isEmpty()) {
         const QString userLine = text("Check|msgUser", "Benutzer: $%s1$", user);
-        whole += QLatin1Char('\n') + userLine;
+        whole << userLine;
         // One line at most, below the verdict: a name can neither push the
         // verdict out of sight nor pass for one. A little room is left, so
         // that word wrapping never breaks the cut line.
         const int width = ui->lblResult->contentsRect().width() - 8;
-        lines << ui->lblResult->fontMetrics().elidedText(userLine, Qt::ElideRight, width);
+        shown << ui->lblResult->fontMetrics().elidedText(userLine, Qt::ElideRight, width);
     }
-    ui->lblResult->setText(lines.join(QLatin1Char('\n')));
-    SetPlainToolTip(ui->lblResult, whole);
+    ui->lblResult->setText(linesFitting(shown));
+    SetPlainToolTip(ui->lblResult, whole.join(QLatin1Char('\n')));
+}
+
+// Whole lines while they fit, the verdict first; the first that does not fit
+// is cut and ends in "…", the rest is left to the tool tip.
+QString frmCheck::linesFitting(const QStringList& lines) const {
+    const QLabel* label = ui->lblResult;
+    const int room = label->contentsRect().height() / std::max(1, label->fontMetrics().lineSpacing());
+    QStringList shown;
+    int used = 0;
+    for (const QString& line : lines) {
+        const int needed = label->fontMetrics()
+                               .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, line)
+                               .height() /
+                           std::max(1, label->fontMetrics().lineSpacing());
+        if (used + needed <= room) {
+            shown << line;
+            used += needed;
+            continue;
+        }
+        if (used < room)
+            shown << TextFittingLines(label, line, room - used);
+        break;
+    }
+    return shown.join(QLatin1Char('\n'));
 }
 
 void frmCheck::done(int result) {

@@ -32,8 +32,10 @@ private:
     void startCheck();
     void abandonCheck();
     void showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line);
-    // The verdict's lines, then the user's line, cut to fit its one line.
-    void showResult(QStringList lines, const QString& user);
+    // The verdict's lines, the notes, then the user's line cut to its one
+    // line; as much as the label holds, all of it in the tool tip.
+    void showResult(const QStringList& lines, const QString& user, const QStringList& notes = {});
+    QString linesFitting(const QStringList& lines) const;
     void wipePassword();
 
     std::unique_ptr<Ui::frmCheck> ui;

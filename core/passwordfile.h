@@ -82,6 +82,8 @@ public:
     // The file as it would be written: untouched lines byte for byte.
     QByteArray toBytes() const;
 
+    // Brings the marks (duplicate, readDifferently) up to date after edits
+    // first, so it is not for two threads at once.
     const QList<PasswordFileLine>& lines() const;
     int userCount() const;      // lines of Kind::User, duplicates included
     int otherLineCount() const; // lines that are not users (comments, blanks, odd lines)
@@ -102,13 +104,15 @@ public:
 
     // Writes the file whole (old or new, never a mix) under its lock,
     // keeping owner, group and mode; a symlink is written where it points.
-    // Refuses with ChangedOnDisk when the file is not what was read. On
-    // success what was written counts as read, and the file as unmodified.
+    // Refuses with ChangedOnDisk when the file is not what was read (by
+    // read(), or the bytes given to fromBytes()). On success what was written
+    // counts as read, and the file as unmodified.
     // A process that writes should ignore SIGXFSZ, so that a file size limit
     // ends in NoRoom rather than ending the process.
     Error save(const QString& path);
     // A new file as `htpasswd -c` makes it (mode 0666 less the umask); an
-    // existing file is replaced, keeping its owner, group and mode.
+    // existing file is replaced, keeping its owner, group and mode. To save
+    // the file again later, read it anew.
     static Error create(const QString& path, const PasswordFile& content);
 
     // Read, edit and write under the file's lock in one step, so two
@@ -118,11 +122,11 @@ public:
     static Error update(const QString& path, bool mayCreate,
                         const std::function<bool(PasswordFile&)>& edit);
 
-    // A digest of the bytes a save compares the file on disk with: what was
-    // read (or saved last). Kept as a digest, not the bytes, to spare memory.
+private:
+    // What a save compares the file on disk with: what was read (or saved
+    // last), kept as a digest, not the bytes, to spare memory.
     static QByteArray digestOf(const QByteArray& bytes);
 
-private:
     struct Context {
         bool apacheStopped = false; // an over-long line before
         bool shadowed = false;      // a line without ':' of that name before

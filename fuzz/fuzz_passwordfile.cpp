@@ -33,10 +33,17 @@ void checkLines(const PasswordFile& file) {
             ++users;
             check(!line.user.isEmpty() && !line.user.contains(':') && !line.hash.contains(':'));
             check(line.text.contains(line.user + ':' + line.hash) || line.readDifferently);
+            // A duplicate has an earlier line of its user, or an earlier
+            // line that is just the name (no ':'), and every such line makes one.
             bool earlier = false;
-            for (qsizetype j = 0; j < i && !earlier; ++j)
+            bool named = false;
+            for (qsizetype j = 0; j < i && !earlier; ++j) {
                 earlier = lines[j].kind == Kind::User && lines[j].user == line.user;
+                named =
+                    named || (lines[j].kind == Kind::Other && lines[j].text.trimmed() == line.user);
+            }
             check(!earlier || line.duplicate);
+            check(!line.duplicate || earlier || named);
         } else {
             check(line.user.isEmpty() && line.hash.isEmpty() && !line.duplicate);
         }

@@ -64,7 +64,9 @@ class CheckDialogTest : public QObject {
     HashLibrary library{QStringLiteral(PWFORGE_PROGRAM_DIR "libpwforge.so")};
     HashExports exports;
 
-    // What the dialog says for the pasted text and the typed password.
+    // What the dialog says for the pasted text and the typed password: all of
+    // it, as its tool tip and the description for a screen reader hold it
+    // (the label shows as much as fits, see verdictStaysFirstAndWhole).
     QString verdict(const QString& pasted, const QString& password) {
         frmCheck dialog(exports);
         FindControl<QLineEdit>(&dialog, "txtHash")->setText(pasted);
@@ -75,7 +77,7 @@ class CheckDialogTest : public QObject {
         QTest::mouseClick(check, Qt::LeftButton);
         // The check runs off the UI thread; meanwhile the button cancels it.
         [&] { QTRY_COMPARE_WITH_TIMEOUT(check->text(), QStringLiteral("&Prüfen"), 30000); }();
-        return FindControl<QLabel>(&dialog, "lblResult")->text();
+        return FindControl<QLabel>(&dialog, "lblResult")->accessibleDescription();
     }
 
 private slots:
@@ -122,6 +124,39 @@ private slots:
             QTest::addRow("%s", m.method)
                 << "alice:" + QString::fromLatin1(HashWithMethod(exports, utf8.toUtf8(), m.code, 0))
                 << m.method << false << utf8Tries;
+        // Every other form the system crypt checks, named by its own prefix;
+        // Apache checks them through the system crypt too.
+        const struct {
+            const char* hash;
+            const char* method;
+            bool weak;
+            const char* password;
+        } forms[] = {
+            {"$2x$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2x$)", true,
+             "U*U"},
+            {"$2a$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2a$)", false,
+             "U*U"},
+            {"$2b$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW", "bcrypt ($2b$)", false,
+             "U*U"},
+            {"_J9..CCCCXBrJUJV154M", "BSDi-DES (_)", true, "U*U*U*U*"},
+            {"$1$saltsalt$qjXMvbEw8oaL.CzflDtaK/", "MD5-crypt ($1$)", true, "password"},
+            {"$3$$8846f7eaee8fb117ad06bdd830b7586c", "NT-Hash ($3$)", true, "password"},
+            {"abJnggxhB/yWI5Oupr.oYP.A", "bigcrypt (DES)", true, "password12345678"},
+            {"$gy$j75$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2",
+             "GOST-yescrypt ($gy$)", false, "password"},
+            {"$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6",
+             "scrypt ($7$)", false, "password"},
+            {"$sha1$1000$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q", "SHA-1-crypt ($sha1$)",
+             true, "password"},
+            {"$md5,rounds=1000$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/", "SunMD5 ($md5$)", true,
+             "password"},
+        };
+        for (const auto& form : forms) {
+            const QString password = QString::fromLatin1(form.password);
+            QTest::addRow("%s", form.method)
+                << "alice:" + QString::fromLatin1(form.hash) << form.method << form.weak
+                << QStringList{password, password.chopped(1), password + "x", "", "U*U*U*U*x"};
+        }
     }
     void agreesWithApache() {
         QFETCH(QString, line);
@@ -335,6 +370,39 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt.")),
                  qPrintable(said.join(" | ")));
         QVERIFY(!verdict(hash, QStringLiteral("pw")).contains(QLatin1String("NUL")));
+    }
+
+    // Lines that Apache reads as here but nginx and lighttpd refuse: the
+    // verdict stays about the password, and a note says so.
+    void linesServersReadDifferently_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("different");
+        QTest::newRow("as in the file") << "" << "" << false;
+        QTest::newRow("line end of a copy") << "" << "\r\n" << false;
+        QTest::newRow("blanks after the hash") << "" << "   " << true;
+        QTest::newRow("tab and line end after the hash") << "" << "\t\r\n" << true;
+        QTest::newRow("blanks before the user") << "  " << "" << true;
+        QTest::newRow("a further field") << "" << ":Alice Example" << true;
+        QTest::newRow("an empty further field") << "" << ":" << true;
+    }
+    void linesServersReadDifferently() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, different);
+        const QString hash = QString::fromLatin1(HashWithMethod(exports, "pw", PWFORGE_BCRYPT, 4));
+        const QString pasted = before + "alice:" + hash + after;
+        QCOMPARE(ParseHtpasswdLine(pasted).readDifferently, different);
+        const QString note = QStringLiteral(
+            "So eingefügt (Leerzeichen am Zeilenrand oder ein weiteres :Feld) liest Apache die "
+            "Zeile wie hier, nginx und lighttpd weisen sie ab.");
+        for (const QString& password : {QStringLiteral("pw"), QStringLiteral("wrong")}) {
+            const QStringList said = verdict(pasted, password).split('\n');
+            QCOMPARE(said.value(0), password == "pw" ? kMatch : kNoMatch);
+            QCOMPARE(said.contains(note), different);
+        }
+        // A bare hash is no line a server reads.
+        QVERIFY(!ParseHtpasswdLine(hash + "  ").readDifferently);
     }
 
     void passwordIsWipedWhenTheDialogCloses_data() {

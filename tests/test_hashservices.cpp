@@ -180,6 +180,22 @@ private slots:
         QTest::newRow("yescrypt huge t") << yescryptWith("j9T/zzzzzz") << false;
         QTest::newRow("yescrypt N = 2^40") << yescryptWith("jbT") << false;
         QTest::newRow("DES") << QByteArray("abJnggxhB/yWI") << true;
+        // The other costly forms the system crypt checks.
+        QTest::newRow("bcrypt $2x$ cost 31") << bcryptOfCost("$2x$", 31) << false;
+        QTest::newRow("SHA-1-crypt, most rounds")
+            << QByteArray("$sha1$4294967295$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q")
+            << false;
+        QTest::newRow("SHA-1-crypt, 1000 rounds")
+            << QByteArray("$sha1$1000$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q") << true;
+        QTest::newRow("SunMD5, most rounds")
+            << QByteArray("$md5,rounds=4294963199$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/") << false;
+        QTest::newRow("scrypt, N = 2^40")
+            << QByteArray("$7$bU..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
+            << false;
+        QTest::newRow("scrypt, small")
+            << QByteArray("$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
+            << true;
+        QTest::newRow("GOST-yescrypt 4 GiB") << QByteArray("$gy$jHT$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2") << false;
     }
     void refusesWhatNoServerWouldCheck() {
         QFETCH(QByteArray, hash);

@@ -49,6 +49,20 @@ QStringList entriesOf(const QString& folder) {
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// Reads the file, adds dave and saves, in a child set up as asked; the
+// child's status is the save's error (101: the read failed).
+int addDaveInChild(const QString& file, const ChildSetup& setup) {
+    return RunInChild(
+        [&] {
+            PasswordFile edited;
+            if (PasswordFile::read(file, &edited) != Error::None)
+                return 101;
+            edited.addUser("dave", kHash);
+            return asStatus(edited.save(file));
+        },
+        setup);
+}
+
 // Adds `user` in one locked read-edit-write.
 Error addUserByUpdate(const QString& path, const QByteArray& user) {
     return PasswordFile::update(path, true,
@@ -274,15 +288,7 @@ private slots:
         QCOMPARE(chown(QFile::encodeName(folder).constData(), folderOwner, 0), 0);
         const ino_t before = statusOf(file).st_ino;
 
-        const int status = RunInChild(
-            [&] {
-                PasswordFile edited;
-                if (PasswordFile::read(file, &edited) != Error::None)
-                    return 101;
-                edited.addUser("dave", kHash);
-                return asStatus(edited.save(file));
-            },
-            ChildSetup{std::nullopt, asNobody});
+        const int status = addDaveInChild(file, ChildSetup{std::nullopt, asNobody});
         QCOMPARE(status, asStatus(Error::None));
         QCOMPARE(readFile(file), kFile + "\r\ndave:" + kHash + "\r\n");
         const struct stat after = statusOf(file);
@@ -331,15 +337,7 @@ private slots:
             QCOMPARE(chown(QFile::encodeName(path("site")).constData(), NobodyUid(), 0), 0);
             QCOMPARE(chown(QFile::encodeName(file).constData(), NobodyUid(), NogroupGid()), 0);
         }
-        const int status = RunInChild(
-            [&] {
-                PasswordFile edited;
-                if (PasswordFile::read(file, &edited) != Error::None)
-                    return 101;
-                edited.addUser("dave", kHash);
-                return asStatus(edited.save(file));
-            },
-            ChildSetup{rlim_t(maxFileBytes), true});
+        const int status = addDaveInChild(file, ChildSetup{rlim_t(maxFileBytes), true});
         QCOMPARE(status, asStatus(Error::NoRoom));
         QCOMPARE(readFile(file), kFile);
         QCOMPARE(entriesOf(path("site")), QStringList{"htpasswd"});
@@ -381,15 +379,7 @@ private slots:
         const QString file = path("htpasswd");
         writeFile(file, kFile);
         QCOMPARE(chmod(QFile::encodeName(file).constData(), 0644), 0);
-        const int status = RunInChild(
-            [&] {
-                PasswordFile edited;
-                if (PasswordFile::read(file, &edited) != Error::None)
-                    return 101;
-                edited.addUser("dave", kHash);
-                return asStatus(edited.save(file));
-            },
-            ChildSetup{std::nullopt, true});
+        const int status = addDaveInChild(file, ChildSetup{std::nullopt, true});
         QCOMPARE(status, asStatus(Error::NoRights));
         QCOMPARE(readFile(file), kFile);
     }
