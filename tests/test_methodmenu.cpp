@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -471,6 +472,37 @@ private slots:
         QCOMPARE(methodItem(2)->text(), QStringLiteral("&bcrypt ($2y$)"));
         QCOMPARE(control<QAction>("mnuExtrasCheck")->text(),
                  QStringLiteral("&Check a password..."));
+    }
+
+    // In every shipped language each note names its method's own limit and
+    // fits the label's two lines whole.
+    void notesNameTheirLimitInEveryLanguage() {
+        open("[Settings]\nBcryptCost=4\n");
+        const QList<QAction*> languages = control<QMenu>("mnuExtrasLanguage")->actions();
+        QVERIFY(languages.size() >= 13);
+        const struct {
+            int method;
+            QString password;
+            const char* limit;
+        } cases[] = {{0, QStringLiteral("1234567ä"), "8"},
+                     {2, QString(71, 'a') + QStringLiteral("ä"), "72"},
+                     {2, QString(600, 'a'), "511"},
+                     {2, QString("pw") + QChar(0) + "x", ""}};
+        auto* note = control<QLabel>("lblNote");
+        for (QAction* language : languages) {
+            language->trigger();
+            QStringList seen;
+            for (const auto& c : cases) {
+                methodItem(c.method)->trigger();
+                hashFor(c.password, QStringLiteral("ab"));
+                const QString whole = note->accessibleDescription();
+                const QByteArray where = (language->text() + ": " + whole).toUtf8();
+                QVERIFY2(!whole.isEmpty() && note->text() == whole, where.constData());
+                QVERIFY2(whole.contains(QLatin1String(c.limit)), where.constData());
+                QVERIFY2(!seen.contains(whole), where.constData());
+                seen << whole;
+            }
+        }
     }
 
     void missingExportEndsLikeMissingEntryPoint() {
