@@ -744,10 +744,14 @@ private slots:
 
         writeFile(path(), kMixedFile);
         {
+            // The dialog's own checks of a typed name are Qt's; the test
+            // picks the file and closes it as accepted.
             ModalHandler handler([this](QWidget* modal) {
                 if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                     dialog->selectFile(path());
-                    static_cast<QDialog*>(dialog)->accept();
+                    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+                } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    box->reject();
                 }
             });
             items[0]->trigger();
@@ -755,6 +759,8 @@ private slots:
         auto* fileWindow = main.findChild<frmPasswordFile*>();
         QVERIFY(fileWindow);
         QVERIFY(fileWindow->isVisible());
+        QCOMPARE(FindControl<QTableView>(fileWindow, QStringLiteral("lstUsers"))->model()->rowCount(),
+                 kMixedUsers.size());
         QCOMPARE(fileWindow->path(), QFileInfo(path()).absoluteFilePath());
 
         auto* remove = FindControl<QPushButton>(fileWindow, QStringLiteral("cmdDelete"));
@@ -787,7 +793,7 @@ private slots:
         ModalHandler handler([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 dialog->selectFile(path());
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
                 return;
             }
             auto* box = qobject_cast<QMessageBox*>(modal);
