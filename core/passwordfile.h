@@ -106,7 +106,8 @@ public:
     // keeping owner, group and mode; a symlink is written where it points.
     // Refuses with ChangedOnDisk when the file is not what was read (by
     // read(), or the bytes given to fromBytes()). On success what was written
-    // counts as read, and the file as unmodified.
+    // counts as read, and the file as unmodified. An unmodified file is not
+    // written at all.
     // A process that writes should ignore SIGXFSZ, so that a file size limit
     // ends in NoRoom rather than ending the process.
     Error save(const QString& path);

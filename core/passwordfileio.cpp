@@ -171,6 +171,8 @@ Error PasswordFile::save(const QString& path) {
         return error;
     if (digestOf(onDisk) != readDigest_)
         return Error::ChangedOnDisk;
+    if (!modified_)
+        return Error::None; // the file on disk is already this
     const QByteArray bytes = toBytes();
     const Error written = write(target, bytes);
     if (written == Error::None) {

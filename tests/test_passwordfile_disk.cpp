@@ -209,6 +209,10 @@ private slots:
         QVERIFY(!readFile(file).contains("alice:"));
         // Neither the lock file nor a temporary file is left.
         QCOMPARE(entriesOf(dir.path()), QStringList{"htpasswd"});
+        // Nothing changed, nothing written: the file stays the same file.
+        const ino_t inode = statusOf(file).st_ino;
+        QCOMPARE(edited.save(file), Error::None);
+        QCOMPARE(statusOf(file).st_ino, inode);
     }
 
     void changedOnDiskIsNeverOverwritten_data() {

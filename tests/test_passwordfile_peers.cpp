@@ -9,11 +9,11 @@
 
 #include "core/hashservices.h"
 #include "core/passwordfile.h"
+#include "support/loopbackserver.h"
 #include "support/testfiles.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -276,43 +276,12 @@ private slots:
         QDir(dir.path()).mkpath("www");
         writeFile(dir.filePath("www/index.html"), "welcome\n");
         QCOMPARE(chmod(QFile::encodeName(dir.filePath("www/index.html")).constData(), 0644), 0);
-        QProcess nginx;
-        int port = 0;
-        for (int attempt = 0; attempt < 10 && port == 0; ++attempt) {
-            const int candidate = QRandomGenerator::global()->bounded(20000, 60000);
-            writeFile(dir.filePath("nginx.conf"),
-                      QStringLiteral("%4"
-                                     "worker_processes 1;\n"
-                                     "pid %1/nginx.pid;\n"
-                                     "events { worker_connections 16; }\n"
-                                     "http {\n access_log off;\n"
-                                     " client_body_temp_path %1/body; proxy_temp_path %1/proxy;\n"
-                                     " fastcgi_temp_path %1/fastcgi; uwsgi_temp_path %1/uwsgi;\n"
-                                     " scgi_temp_path %1/scgi;\n"
-                                     " server {\n  listen 127.0.0.1:%2;\n  root %1/www;\n"
-                                     "  location / { auth_basic \"pwforge\";\n"
-                                     "   auth_basic_user_file %3; }\n }\n}\n")
-                          .arg(dir.path())
-                          .arg(candidate)
-                          .arg(file)
-                          .arg(geteuid() == 0 ? "user www-data www-data;\n" : "")
-                          .toUtf8());
-            nginx.start("nginx", {"-p", dir.path(), "-e", dir.filePath("error.log"), "-c",
-                                  dir.filePath("nginx.conf"), "-g", "daemon off;"});
-            QVERIFY(nginx.waitForStarted());
-            for (int wait = 0; wait < 50 && nginx.state() == QProcess::Running; ++wait) {
-                if (statusFor(candidate, "", "") == "401") {
-                    port = candidate;
-                    break;
-                }
-                QTest::qWait(100);
-            }
-            if (port == 0) {
-                nginx.kill();
-                nginx.waitForFinished();
-            }
-        }
-        QVERIFY2(port != 0, readFile(dir.filePath("error.log")).constData());
+        LoopbackServer nginx;
+        const QString conf = dir.filePath("nginx.conf");
+        QVERIFY2(
+            nginx.start("nginx", NginxArguments(dir.path(), conf), conf,
+                        [&](int port) { return NginxConfig(dir.path(), port, file, "www-data"); }),
+            (nginx.errors() + readFile(dir.filePath("nginx-error.log"))).constData());
         const QList<std::tuple<QByteArray, QByteArray, QByteArray>> logins = {
             {"dave", "dave's new one", "200"},
             {"dave", "dave's new onE", "401"},
@@ -323,18 +292,7 @@ private slots:
             {"carol", "wrong", "401"},
         };
         for (const auto& [user, password, expected] : logins)
-            QVERIFY2(statusFor(port, user, password) == expected, user + ": " + password);
-        nginx.terminate();
-        QVERIFY(nginx.waitForFinished());
-    }
-
-private:
-    static QByteArray statusFor(int port, const QByteArray& user, const QByteArray& password) {
-        QStringList arguments = {"-s", "-o", "/dev/null", "-w", "%{http_code}"};
-        if (!user.isEmpty())
-            arguments << "-u" << QString::fromUtf8(user + ':' + password);
-        arguments << QStringLiteral("http://127.0.0.1:%1/").arg(port);
-        return run("curl", arguments).output;
+            QVERIFY2(nginx.status(user, password) == expected, user + ": " + password);
     }
 };
 

@@ -6,10 +6,10 @@
 // with a line without ':').
 
 #include "core/passwordfile.h"
+#include "support/loopbackserver.h"
 #include "support/testfiles.h"
 
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,13 +28,41 @@ QByteArray outputOf(const QString& program, const QStringList& arguments, int* s
     return process.readAllStandardOutput();
 }
 
-// A server in the foreground, started on a free loopback port.
-struct Server {
-    explicit Server(const QString& serverName) : name(serverName) {}
-    QString name;
-    QProcess process;
-    int port = 0;
-};
+QByteArray apacheConfig(const QString& folder, int port, const QString& userFile) {
+    return QStringLiteral("ServerRoot /usr/lib/apache2\n"
+                          "LoadModule mpm_prefork_module modules/mod_mpm_prefork.so\n"
+                          "LoadModule authn_core_module modules/mod_authn_core.so\n"
+                          "LoadModule authn_file_module modules/mod_authn_file.so\n"
+                          "LoadModule auth_basic_module modules/mod_auth_basic.so\n"
+                          "LoadModule authz_core_module modules/mod_authz_core.so\n"
+                          "LoadModule authz_user_module modules/mod_authz_user.so\n"
+                          "Listen 127.0.0.1:%2\nServerName localhost\n%3"
+                          "PidFile %1/apache.pid\nDefaultRuntimeDir %1\n"
+                          "ErrorLog %1/apache-error.log\nDocumentRoot %1/www\n"
+                          "StartServers 1\n"
+                          "<Directory %1/www>\n AuthType Basic\n AuthName x\n"
+                          " AuthUserFile %4\n Require valid-user\n</Directory>\n")
+        .arg(folder)
+        .arg(port)
+        .arg(geteuid() == 0 ? "User nobody\nGroup nogroup\n" : "")
+        .arg(userFile)
+        .toUtf8();
+}
+
+QByteArray lighttpdConfig(const QString& folder, int port, const QString& userFile) {
+    return QStringLiteral("server.modules = (\"mod_auth\", \"mod_authn_file\")\n"
+                          "server.document-root = \"%1/www\"\nserver.port = %2\n"
+                          "server.bind = \"127.0.0.1\"\n%3"
+                          "auth.backend = \"htpasswd\"\n"
+                          "auth.backend.htpasswd.userfile = \"%4\"\n"
+                          "auth.require = ( \"/\" => ( \"method\" => \"basic\", "
+                          "\"realm\" => \"x\", \"require\" => \"valid-user\" ) )\n")
+        .arg(folder)
+        .arg(port)
+        .arg(geteuid() == 0 ? "server.username = \"nobody\"\nserver.groupname = \"nogroup\"\n" : "")
+        .arg(userFile)
+        .toUtf8();
+}
 
 } // namespace
 
@@ -44,100 +72,12 @@ class PasswordFileServersTest : public QObject {
     QTemporaryDir dir;
     QString file;
     QByteArray hash; // bcrypt of "secret"
-    Server apache{QStringLiteral("Apache")}, nginx{QStringLiteral("nginx")},
-        lighttpd{QStringLiteral("lighttpd")};
-
-    QString config(const Server& server, int port) const {
-        const QString d = dir.path();
-        const bool root = geteuid() == 0;
-        if (&server == &apache)
-            return QStringLiteral("ServerRoot /usr/lib/apache2\n"
-                                  "LoadModule mpm_prefork_module modules/mod_mpm_prefork.so\n"
-                                  "LoadModule authn_core_module modules/mod_authn_core.so\n"
-                                  "LoadModule authn_file_module modules/mod_authn_file.so\n"
-                                  "LoadModule auth_basic_module modules/mod_auth_basic.so\n"
-                                  "LoadModule authz_core_module modules/mod_authz_core.so\n"
-                                  "LoadModule authz_user_module modules/mod_authz_user.so\n"
-                                  "Listen 127.0.0.1:%2\nServerName localhost\n%3"
-                                  "PidFile %1/apache.pid\nDefaultRuntimeDir %1\n"
-                                  "ErrorLog %1/apache-error.log\nDocumentRoot %1/www\n"
-                                  "StartServers 1\n"
-                                  "<Directory %1/www>\n AuthType Basic\n AuthName x\n"
-                                  " AuthUserFile %4\n Require valid-user\n</Directory>\n")
-                .arg(d)
-                .arg(port)
-                .arg(root ? "User nobody\nGroup nogroup\n" : "")
-                .arg(file);
-        if (&server == &nginx)
-            return QStringLiteral("worker_processes 1;\npid %1/nginx.pid;\n"
-                                  "events { worker_connections 16; }\n"
-                                  "http {\n access_log off;\n"
-                                  " client_body_temp_path %1/body; proxy_temp_path %1/proxy;\n"
-                                  " fastcgi_temp_path %1/fastcgi; uwsgi_temp_path %1/uwsgi;\n"
-                                  " scgi_temp_path %1/scgi;\n"
-                                  " server { listen 127.0.0.1:%2; root %1/www;\n"
-                                  "  location / { auth_basic x; auth_basic_user_file %3; } }\n}\n")
-                .arg(d)
-                .arg(port)
-                .arg(file);
-        return QStringLiteral("server.modules = (\"mod_auth\", \"mod_authn_file\")\n"
-                              "server.document-root = \"%1/www\"\nserver.port = %2\n"
-                              "server.bind = \"127.0.0.1\"\n%3"
-                              "auth.backend = \"htpasswd\"\n"
-                              "auth.backend.htpasswd.userfile = \"%4\"\n"
-                              "auth.require = ( \"/\" => ( \"method\" => \"basic\", "
-                              "\"realm\" => \"x\", \"require\" => \"valid-user\" ) )\n")
-            .arg(d)
-            .arg(port)
-            .arg(root ? "server.username = \"nobody\"\nserver.groupname = \"nogroup\"\n" : "")
-            .arg(file);
-    }
-
-    bool start(Server& server) {
-        const QString conf = dir.filePath(server.name + QStringLiteral(".conf"));
-        // Apache ends its children by signalling its process group: a group
-        // of its own keeps that signal from the test.
-        server.process.setChildProcessModifier([] { setsid(); });
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            const int port = QRandomGenerator::global()->bounded(20000, 60000);
-            writeFile(conf, config(server, port).toUtf8());
-            if (&server == &apache)
-                server.process.start("/usr/sbin/apache2", {"-f", conf, "-DFOREGROUND"});
-            else if (&server == &nginx)
-                server.process.start("nginx",
-                                     {"-p", dir.path(), "-e", dir.filePath("nginx-error.log"), "-c",
-                                      conf, "-g", "daemon off;"});
-            else
-                server.process.start("/usr/sbin/lighttpd", {"-D", "-f", conf});
-            if (!server.process.waitForStarted())
-                return false;
-            for (int wait = 0; wait < 50 && server.process.state() == QProcess::Running; ++wait) {
-                if (statusFor(port, "", "") == "401") {
-                    server.port = port;
-                    return true;
-                }
-                QTest::qWait(100);
-            }
-            server.process.terminate();
-            if (!server.process.waitForFinished(5000))
-                server.process.kill();
-            server.process.waitForFinished();
-        }
-        return false;
-    }
-
-    static QByteArray statusFor(int port, const QByteArray& user, const QByteArray& password) {
-        QStringList arguments = {"-s", "-o", "/dev/null", "-w", "%{http_code}"};
-        if (!user.isEmpty())
-            arguments << "-u" << QString::fromUtf8(user + ':' + password);
-        arguments << QStringLiteral("http://127.0.0.1:%1/").arg(port);
-        return outputOf("curl", arguments);
-    }
+    LoopbackServer apache, nginx, lighttpd;
 
     // Let in: anything but "refused" (the missing page or the refused
     // folder listing come after the login).
-    bool letsIn(const Server& server, const QByteArray& user) {
-        return statusFor(server.port, user, "secret") != "401";
+    static bool letsIn(const LoopbackServer& server, const QByteArray& user) {
+        return server.status(user, "secret") != "401";
     }
 
 private slots:
@@ -150,20 +90,24 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("www"));
         hash = outputOf("htpasswd", {"-nbB", "u", "secret"}).trimmed().mid(2);
         QVERIFY(hash.startsWith("$2y$"));
-        for (Server* server : {&apache, &nginx, &lighttpd})
-            QVERIFY2(start(*server), qPrintable(server->name + " did not start: " +
-                                                server->process.readAllStandardError()));
+        const QString d = dir.path();
+        const QString conf = dir.filePath("apache.conf");
+        QVERIFY2(apache.start("/usr/sbin/apache2", {"-f", conf, "-DFOREGROUND"}, conf,
+                              [&](int port) { return apacheConfig(d, port, file); }),
+                 apache.errors().constData());
+        QVERIFY2(nginx.start("nginx", NginxArguments(d, dir.filePath("nginx.conf")),
+                             dir.filePath("nginx.conf"),
+                             [&](int port) { return NginxConfig(d, port, file); }),
+                 nginx.errors().constData());
+        QVERIFY2(lighttpd.start("/usr/sbin/lighttpd", {"-D", "-f", dir.filePath("lighttpd.conf")},
+                                dir.filePath("lighttpd.conf"),
+                                [&](int port) { return lighttpdConfig(d, port, file); }),
+                 lighttpd.errors().constData());
     }
 
     void cleanupTestCase() {
-        for (Server* server : {&apache, &nginx, &lighttpd}) {
-            if (server->process.state() == QProcess::NotRunning)
-                continue;
-            server->process.terminate();
-            if (!server->process.waitForFinished(10000))
-                server->process.kill();
-            server->process.waitForFinished();
-        }
+        for (LoopbackServer* server : {&apache, &nginx, &lighttpd})
+            server->stop();
     }
 
     // H stands for the hash of "secret"; the last line is the one looked at.
