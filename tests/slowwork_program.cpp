@@ -39,14 +39,15 @@ protected:
     }
 };
 
-const QString kCostlyBcrypt = QStringLiteral("$2y$18$") + QString(53, QLatin1Char('A'));
+const QString kCostlyBcrypt = QStringLiteral("$2y$17$") + QString(53, QLatin1Char('A'));
 
 void startCheck() {
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog)
         return;
     dialog->findChild<QLineEdit*>(QStringLiteral("txtHash"))->setText(kCostlyBcrypt);
-    dialog->findChild<QLineEdit*>(QStringLiteral("txtCheckPassword"))->setText(QStringLiteral("pw"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("txtCheckPassword"))
+        ->setText(QStringLiteral("pw"));
     dialog->findChild<QAbstractButton*>(QStringLiteral("cmdCheck"))->click();
 }
 

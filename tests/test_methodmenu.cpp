@@ -378,10 +378,12 @@ private slots:
         QTest::newRow("DES, NUL") << QByteArray() << QString("pw") + QChar(0) + "zzz"
                                   << "ab" << nul;
         QTest::newRow("DES, NUL after 8 bytes")
-            << QByteArray() << QString("123456789") + QChar(0) + "z" << "ab" << des8;
-        QTest::newRow("bcrypt, NUL") << bcrypt << QString("pw") + QChar(0) + "zzz" << "" << nul;
-        QTest::newRow("SHA-256, NUL first") << QByteArray("HashMethod=SHA256") << QChar(0) + QString("x")
-                                            << "" << nul;
+            << QByteArray() << QString("123456789") + QChar(0) + "z"
+            << "ab" << des8;
+        QTest::newRow("bcrypt, NUL") << bcrypt << QString("pw") + QChar(0) + "zzz"
+                                     << "" << nul;
+        QTest::newRow("SHA-256, NUL first")
+            << QByteArray("HashMethod=SHA256") << QChar(0) + QString("x") << "" << nul;
         QTest::newRow("SHA-512, 300 bytes")
             << QByteArray("HashMethod=SHA512") << QString(300, 'x') << ""
             << "";
