@@ -3,6 +3,8 @@
 #include "about/frminfo.h"
 #include "check/frmcheck.h"
 #include "core/language.h"
+#include "filewindow/frmfileuser.h"
+#include "filewindow/frmpasswordfile.h"
 #include "mainwindow/frmmain.h"
 #include "settings/frmopt.h"
 #include "ui/applyfonts.h"
@@ -10,6 +12,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 
 namespace {
 
@@ -53,6 +56,29 @@ QList<CheckedWindow> CheckedWindows() {
         {QStringLiteral("frmInfo"), [] { return std::make_unique<frmInfo>(); }},
         // Only its texts are measured: it never checks a password here.
         {QStringLiteral("frmCheck"), [] { return std::make_unique<frmCheck>(HashExports{}); }},
+        // Laid out as it opens: its controls grow with their texts up to the
+        // window's size.
+        {QStringLiteral("frmPasswordFile"),
+         [] {
+             auto window =
+                 std::make_unique<frmPasswordFile>(HashExports{}, [] { return HashChoice{}; });
+             window->layout()->activate();
+             return window;
+         }},
+        // Both ways a password is asked for: typed twice behind stars, once in the clear.
+        {QStringLiteral("frmFileUser"),
+         [] {
+             return std::make_unique<frmFileUser>(HashExports{}, frmFileUser::Mode::Add,
+                                                  HashChoice{}, frmFileUser::UserCheck{});
+         }},
+        {QStringLiteral("frmFileUser shown password"),
+         [] {
+             HashChoice shown;
+             shown.hidePassword = false;
+             return std::make_unique<frmFileUser>(HashExports{}, frmFileUser::Mode::SetPassword,
+                                                  shown, frmFileUser::UserCheck{},
+                                                  QByteArrayLiteral("webmaster-backup"));
+         }},
         // The main window's note under the salt: 148 x 25 px, two wrapped lines.
         {QStringLiteral("frmMain notes"),
          [] {

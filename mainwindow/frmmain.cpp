@@ -8,6 +8,7 @@
 #include "core/productinfo.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
+#include "filewindow/frmpasswordfile.h"
 #include "settings/frmopt.h"
 #include "ui/criticalmessage.h"
 #include "ui/designfont.h"
@@ -43,6 +44,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
     connect(ui->chkHidePwd, &QCheckBox::clicked, this, &frmMain::chkHidePwd_Click);
     connect(ui->mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(ui->mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(ui->mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
     connect(ui->mnuExtrasSettings, &QAction::triggered, this, &frmMain::mnuExtrasSettings_Click);
     connect(ui->mnuHelpInfo, &QAction::triggered, this, &frmMain::mnuHelpInfo_Click);
     connect(ui->txtPassword, &QLineEdit::textChanged, this, &frmMain::InputChanged);
@@ -158,12 +161,35 @@ void frmMain::InputChanged() {
 }
 
 void frmMain::cmdExit_Click() {
-    close();
-    QCoreApplication::quit();
+    // Unsaved edits of a password file may keep the program open.
+    if (close())
+        QCoreApplication::quit();
 }
 
 void frmMain::mnuFileExit_Click() {
     close();
+}
+
+frmPasswordFile* frmMain::passwordFileWindow() {
+    if (!fileWindow && bindHashExports())
+        fileWindow = new frmPasswordFile(
+            hashExports,
+            [this] {
+                return HashChoice{static_cast<int>(method), WorkFactorSetting(method),
+                                  ui->chkHidePwd->isChecked()};
+            },
+            this);
+    return fileWindow;
+}
+
+void frmMain::mnuFileOpen_Click() {
+    if (frmPasswordFile* window = passwordFileWindow())
+        window->chooseAndOpen();
+}
+
+void frmMain::mnuFileNew_Click() {
+    if (frmPasswordFile* window = passwordFileWindow())
+        window->chooseAndCreate();
 }
 
 void frmMain::mnuExtrasSettings_Click() {
@@ -192,6 +218,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    if (fileWindow && fileWindow->isVisible() && !fileWindow->close()) {
+        event->ignore();
+        return;
+    }
     WriteSetting(SettingKeys::HidePassword,
                  ui->chkHidePwd->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     event->accept();

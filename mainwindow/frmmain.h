@@ -13,6 +13,7 @@
 namespace Ui {
 class frmMain;
 }
+class frmPasswordFile;
 
 // The password window: type a password and an optional salt, get the hash.
 class frmMain : public QMainWindow {
@@ -40,6 +41,9 @@ private:
     void cmdExit_Click();
     void chkHidePwd_Click();
     void mnuFileExit_Click();
+    void mnuFileOpen_Click();
+    void mnuFileNew_Click();
+    frmPasswordFile* passwordFileWindow();
     void mnuExtrasSettings_Click();
     void mnuHelpInfo_Click();
     void mnuExtrasCheck_Click();
@@ -78,4 +82,6 @@ private:
     bool hashRunning = false;
     InputNotes shownNotes; // what lblNote says, kept for a change of language
     HashMethod shownNotesMethod = HashMethod::DES;
+    // Made at its first use, so the program starts as light as before.
+    frmPasswordFile* fileWindow = nullptr;
 };

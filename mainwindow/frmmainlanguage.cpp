@@ -8,6 +8,7 @@
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
+#include "filewindow/frmpasswordfile.h"
 #include "platform/regularfile.h"
 #include "ui/applyfonts.h"
 #include "ui/qttranslations.h"
@@ -45,6 +46,10 @@ void frmMain::ApplyLanguage() {
     ApplyFonts(this);
 
     ui->mnuFile->setTitle(GetText(QStringLiteral("Main|mnuFile"), QStringLiteral("&Datei")));
+    ui->mnuFileOpen->setText(
+        GetText(QStringLiteral("Main|mnuFileOpen"), QStringLiteral("Passwortdatei &öffnen...")));
+    ui->mnuFileNew->setText(
+        GetText(QStringLiteral("Main|mnuFileNew"), QStringLiteral("&Neue Passwortdatei...")));
     ui->mnuFileExit->setText(
         GetText(QStringLiteral("Main|mnuFileExit"), QStringLiteral("B&eenden")));
     ui->mnuExtras->setTitle(GetText(QStringLiteral("Main|mnuExtras"), QStringLiteral("E&xtras")));
@@ -71,6 +76,8 @@ void frmMain::ApplyLanguage() {
         GetText(QStringLiteral("Main|cmdEncrypt"), QStringLiteral("Verschlüsseln")));
     ui->cmdExit->setText(GetText(QStringLiteral("Main|cmdExit"), QStringLiteral("Beenden")));
     ApplyMethodTexts();
+    if (fileWindow)
+        fileWindow->ApplyLanguage();
 }
 
 void frmMain::mnuLng_Click(int Index) {

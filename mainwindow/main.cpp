@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 // Start-up: settle the program folder, settings, styles and language, then
@@ -22,6 +23,10 @@ static int Main(int argc, char** argv) {
                    stderr);
         return 2;
     }
+
+    // A file size limit hit while saving a password file ends in a message,
+    // not in the end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProductInfo::name());

@@ -21,10 +21,12 @@ int RunMainWindow(const std::function<void(frmMain&)>& shown) {
     };
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, qApp,
-                     [&closeWindow] {
+                     [&closeWindow, &window] {
                          closeWindow();
-                         // Also leaves any dialog's own event loop.
-                         QCoreApplication::quit();
+                         // Also leaves any dialog's own event loop; unless the
+                         // user chose to keep editing a password file.
+                         if (!window.isVisible())
+                             QCoreApplication::quit();
                      });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp,
                      [&closeWindow](QSessionManager&) { closeWindow(); });
