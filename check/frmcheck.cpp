@@ -4,6 +4,7 @@
 
 #include "core/htpasswdline.h"
 #include "core/language.h"
+#include "core/serversupport.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
 #include "ui/programstyle.h"
@@ -116,6 +117,9 @@ QString frmCheck::verdictFor(const QString& pasted) {
     lines << text("Check|msgMethod", "Verfahren: $%s1$", methodName(method));
     if (isWeak(method))
         lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", methodName(method));
+    const QString notReadBy = NotReadByText(method);
+    if (!notReadBy.isEmpty())
+        lines << notReadBy;
     return lines.join(QLatin1Char('\n'));
 }
 

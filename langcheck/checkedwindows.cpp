@@ -76,7 +76,9 @@ QList<CheckedWindow> CheckedWindows() {
                                    {"Check|msgWeak", line, TextRoom::Label, kLongMethod},
                                    {"Check|msgMalformed", line, TextRoom::Label},
                                    {"Check|msgUnknown", line, TextRoom::Label},
-                                   {"Check|msgEmpty", line, TextRoom::Label}});
+                                   {"Check|msgEmpty", line, TextRoom::Label},
+                                   {"Main|ttNotReadBy", QSize(362, 32), TextRoom::WrappedLabel,
+                                    "Apache httpd (Windows), nginx (musl), Caddy, Traefik"}});
          }},
     };
 }

@@ -6,6 +6,7 @@
 
 #include "core/language.h"
 #include "core/programstate.h"
+#include "core/serversupport.h"
 #include "core/settingsfile.h"
 #include "ui/fittingtext.h"
 #include "ui/plaintooltip.h"
@@ -45,6 +46,8 @@ void frmMain::BuildMethodMenu() {
         group->addAction(mnuMethod[i]);
         connect(mnuMethod[i], &QAction::triggered, this, [this, i] { mnuMethod_Click(i); });
     }
+    // Each item's tool tip names the servers that cannot read its hashes.
+    ui->mnuExtrasMethod->setToolTipsVisible(true);
     method = HashMethodFromSetting(ReadSetting(SettingKeys::HashMethod));
     mnuMethod[static_cast<int>(method)]->setChecked(true);
 }
@@ -52,9 +55,11 @@ void frmMain::BuildMethodMenu() {
 // The menu captions, and the salt box as the chosen method leaves it.
 void frmMain::ApplyMethodTexts() {
     ui->mnuExtrasMethod->setTitle(text("Main|mnuExtrasMethod", "&Hash-Verfahren"));
-    for (int i = 0; i < mnuMethod.size(); ++i)
+    for (int i = 0; i < mnuMethod.size(); ++i) {
         mnuMethod[i]->setText(text(kMethodCaptions[static_cast<std::size_t>(i)].key,
                                    kMethodCaptions[static_cast<std::size_t>(i)].german));
+        mnuMethod[i]->setToolTip(NotReadByText(i));
+    }
     ui->mnuExtrasCheck->setText(text("Main|mnuExtrasCheck", "Passwort &prüfen..."));
 
     const bool userSalt = method == HashMethod::DES;

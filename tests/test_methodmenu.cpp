@@ -1,6 +1,7 @@
 // The hash method menu, the slow methods' hashes off the UI thread and the
 // notes on what became of the input.
 #include "core/hashlibrary.h"
+#include "core/language.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "mainwindow/frmmain.h"
@@ -13,6 +14,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -351,6 +353,43 @@ private slots:
         QCOMPARE(methodItem(2)->text(), QStringLiteral("&bcrypt ($2y$)"));
         QCOMPARE(control<QAction>("mnuExtrasCheck")->text(),
                  QStringLiteral("&Check a password..."));
+    }
+
+    // Each item's tool tip names the servers that cannot read its hashes,
+    // in the language chosen; a method every server reads has none.
+    void toolTipsNameServersThatCannotRead_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        const QString windowsApache = QStringLiteral("Apache httpd (Windows), ");
+        QTest::newRow("DES") << 0 << "Nicht lesbar für: " + windowsApache + "Caddy, Traefik"
+                             << "Not read by: " + windowsApache + "Caddy, Traefik";
+        QTest::newRow("APR1") << 1 << QStringLiteral("Nicht lesbar für: Caddy")
+                              << QStringLiteral("Not read by: Caddy");
+        QTest::newRow("bcrypt") << 2 << QString() << QString();
+        QTest::newRow("SHA-256") << 3 << "Nicht lesbar für: " + windowsApache + "Caddy, Traefik"
+                                 << "Not read by: " + windowsApache + "Caddy, Traefik";
+        QTest::newRow("yescrypt")
+            << 5 << "Nicht lesbar für: " + windowsApache + "nginx (musl), Caddy, Traefik"
+            << "Not read by: " + windowsApache + "nginx (musl), Caddy, Traefik";
+    }
+    void toolTipsNameServersThatCannotRead() {
+        QFETCH(int, index);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        LoadLanguage(QString()); // the German built-in texts, whatever a row before chose
+        open();
+        QVERIFY(control<QMenu>("mnuExtrasMethod")->toolTipsVisible());
+        // An action without a tool tip of its own reports its text.
+        const auto shown = [&] {
+            const QString tip = methodItem(index)->toolTip();
+            return tip == methodItem(index)->iconText() ? QString() : tip;
+        };
+        QCOMPARE(shown(), german);
+        for (QAction* item : window->findChildren<QAction*>())
+            if (item->text() == QLatin1String("English"))
+                item->trigger();
+        QCOMPARE(shown(), english);
     }
 
     void missingExportEndsLikeMissingEntryPoint() {
