@@ -3,6 +3,7 @@
 #include "about/frminfo.h"
 #include "check/frmcheck.h"
 #include "core/language.h"
+#include "generator/frmgenerate.h"
 #include "mainwindow/frmmain.h"
 #include "settings/frmopt.h"
 #include "ui/applyfonts.h"
@@ -53,6 +54,13 @@ QList<CheckedWindow> CheckedWindows() {
         {QStringLiteral("frmInfo"), [] { return std::make_unique<frmInfo>(); }},
         // Only its texts are measured: it never checks a password here.
         {QStringLiteral("frmCheck"), [] { return std::make_unique<frmCheck>(HashExports{}); }},
+        {QStringLiteral("frmGenerate"), [] { return std::make_unique<frmGenerate>(); }},
+        // The generator's count label for random characters (the words' one shows first).
+        {QStringLiteral("frmGenerate count"),
+         [] {
+             return standInWindow(QStringLiteral("frmGenerate count"),
+                                  {{"Generate|lblLength", QSize(180, 16), TextRoom::Label}});
+         }},
         // The main window's note under the salt: 148 x 25 px, two wrapped lines.
         {QStringLiteral("frmMain notes"),
          [] {

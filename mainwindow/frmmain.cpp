@@ -93,6 +93,7 @@ void frmMain::Load() {
     CentreOnScreen(this);
     BuildLanguageMenu();
     BuildMethodMenu();
+    BuildToolItems();
     ApplyLanguage();
 
     Settings.HidePassword =

@@ -57,6 +57,11 @@ private:
     void showNotes(const InputNotes& notes, HashMethod method);
     bool bindHashExports();
 
+    // The items that help choose a password and a work factor (frmmaintools.cpp).
+    void BuildToolItems();
+    void ApplyToolTexts();
+    void mnuExtrasGenerate_Click();
+
     void setDesignLook();
     void watchKeysOfAllControls();
     void endForMissingHashLibrary(HashLibrary::Status status);
@@ -72,6 +77,7 @@ private:
     // comes back from an older one is dropped.
     quint64 hashGeneration = 0;
     bool hashRunning = false;
+    QAction* mnuExtrasGenerate = nullptr;
     InputNotes shownNotes; // what lblNote says, kept for a change of language
     HashMethod shownNotesMethod = HashMethod::DES;
 };

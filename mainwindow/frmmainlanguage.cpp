@@ -71,6 +71,7 @@ void frmMain::ApplyLanguage() {
         GetText(QStringLiteral("Main|cmdEncrypt"), QStringLiteral("Verschlüsseln")));
     ui->cmdExit->setText(GetText(QStringLiteral("Main|cmdExit"), QStringLiteral("Beenden")));
     ApplyMethodTexts();
+    ApplyToolTexts();
 }
 
 void frmMain::mnuLng_Click(int Index) {

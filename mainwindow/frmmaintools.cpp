@@ -1,0 +1,46 @@
+// The Extras items that help choose: the password generator (and, in the
+// hash method menu, the work factors).
+
+#include "frmmain.h"
+
+#include "ui_frmMain.h"
+
+#include "core/language.h"
+#include "generator/frmgenerate.h"
+
+namespace {
+
+QString text(const char* key, const char* german) {
+    return GetText(QString::fromLatin1(key), QString::fromUtf8(german));
+}
+
+QAction* namedAction(QObject* owner, const char* name) {
+    auto* action = new QAction(owner);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+void frmMain::BuildToolItems() {
+    mnuExtrasGenerate = namedAction(this, "mnuExtrasGenerate");
+    ui->mnuExtras->insertAction(ui->mnuExtrasCheck, mnuExtrasGenerate);
+    connect(mnuExtrasGenerate, &QAction::triggered, this, &frmMain::mnuExtrasGenerate_Click);
+}
+
+void frmMain::ApplyToolTexts() {
+    mnuExtrasGenerate->setText(text("Main|mnuExtrasGenerate", "Passwort er&zeugen..."));
+}
+
+// The new password is shown, not starred, until the user hides it again,
+// so that it can be written down; it is hashed at once.
+void frmMain::mnuExtrasGenerate_Click() {
+    frmGenerate dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ui->chkHidePwd->setChecked(false);
+    chkHidePwd_Click();
+    ui->txtPassword->setText(dialog.password());
+    ui->txtPassword->setFocus();
+    cmdEncrypt_Click();
+}
