@@ -2,6 +2,7 @@
 
 #include "ui_frmCheck.h"
 
+#include "core/hashservices.h"
 #include "core/htpasswdline.h"
 #include "core/language.h"
 #include "core/serversupport.h"
@@ -22,35 +23,6 @@ QString text(const char* key, const char* german) {
 // translations and would search a filled-in "$%s1$" again.
 QString text(const char* key, const char* german, const QString& value) {
     return text(key, german).replace(QLatin1String("$%s1$"), value);
-}
-
-QString methodName(int method) {
-    switch (method) {
-    case PWFORGE_DES:
-        return QStringLiteral("DES (crypt)");
-    case PWFORGE_APR1:
-        return QStringLiteral("Apache MD5 ($apr1$)");
-    case PWFORGE_BCRYPT:
-        return QStringLiteral("bcrypt ($2y$)");
-    case PWFORGE_SHA256:
-        return QStringLiteral("SHA-256-crypt ($5$)");
-    case PWFORGE_SHA512:
-        return QStringLiteral("SHA-512-crypt ($6$)");
-    case PWFORGE_YESCRYPT:
-        return QStringLiteral("yescrypt ($y$)");
-    case PWFORGE_MD5CRYPT:
-        return QStringLiteral("MD5-crypt ($1$)");
-    case PWFORGE_SHA1:
-        return QStringLiteral("SHA-1 ({SHA})");
-    default:
-        return QString();
-    }
-}
-
-// Fast to compute, so cheap to guess: DES, every MD5 form and unsalted SHA-1.
-bool isWeak(int method) {
-    return method == PWFORGE_DES || method == PWFORGE_APR1 || method == PWFORGE_MD5CRYPT ||
-           method == PWFORGE_SHA1;
 }
 
 } // namespace
@@ -98,26 +70,26 @@ QString frmCheck::verdictFor(const QString& pasted) {
     QStringList lines;
     if (!line.user.isEmpty())
         lines << text("Check|msgUser", "Benutzer: $%s1$", line.user);
-    const int method = exports_.identify(line.hash.constData());
-    if (method == PWFORGE_UNKNOWN) {
-        const bool otherScheme = !HasKnownHashPrefix(line.hash) &&
-                                 (line.hash.startsWith('$') || line.hash.startsWith('{'));
-        lines << (otherScheme ? text("Check|msgUnknown", "Unbekanntes Hash-Verfahren.")
-                              : malformed);
-        return lines.join(QLatin1Char('\n'));
-    }
-
-    const int verdict = VerifyPassword(exports_, ui->txtCheckPassword->text().toUtf8(), line.hash);
-    if (verdict < 0) {
+    const CheckOutcome outcome =
+        CheckPassword(exports_, ui->txtCheckPassword->text().toUtf8(), line.hash);
+    switch (outcome.kind) {
+    case CheckOutcome::Kind::Malformed:
         lines << malformed;
         return lines.join(QLatin1Char('\n'));
+    case CheckOutcome::Kind::UnknownMethod:
+        lines << text("Check|msgUnknown", "Unbekanntes Hash-Verfahren.");
+        return lines.join(QLatin1Char('\n'));
+    case CheckOutcome::Kind::Match:
+        lines << text("Check|msgMatch", "Das Passwort passt zum Hash.");
+        break;
+    default:
+        lines << text("Check|msgNoMatch", "Das Passwort passt nicht zum Hash.");
+        break;
     }
-    lines << (verdict == 1 ? text("Check|msgMatch", "Das Passwort passt zum Hash.")
-                           : text("Check|msgNoMatch", "Das Passwort passt nicht zum Hash."));
-    lines << text("Check|msgMethod", "Verfahren: $%s1$", methodName(method));
-    if (isWeak(method))
-        lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", methodName(method));
-    const QString notReadBy = NotReadByText(method);
+    lines << text("Check|msgMethod", "Verfahren: $%s1$", outcome.hash.name);
+    if (outcome.hash.weakMethod)
+        lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", outcome.hash.name);
+    const QString notReadBy = NotReadByText(outcome.hash.method);
     if (!notReadBy.isEmpty())
         lines << notReadBy;
     return lines.join(QLatin1Char('\n'));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hashlib/methodtable.h"
 #include "settingskeys.h"
 
 #include <QString>
@@ -9,6 +10,20 @@
 enum class HashMethod { DES = 0, APR1 = 1, Bcrypt = 2, SHA256 = 3, SHA512 = 4, Yescrypt = 5 };
 
 inline constexpr int kHashMethodCount = 6;
+
+static_assert(kHashMethodCount == static_cast<int>(kMadeMethodCount));
+static_assert(static_cast<int>(HashMethod::DES) == PWFORGE_DES &&
+              static_cast<int>(HashMethod::APR1) == PWFORGE_APR1 &&
+              static_cast<int>(HashMethod::Bcrypt) == PWFORGE_BCRYPT &&
+              static_cast<int>(HashMethod::SHA256) == PWFORGE_SHA256 &&
+              static_cast<int>(HashMethod::SHA512) == PWFORGE_SHA512 &&
+              static_cast<int>(HashMethod::Yescrypt) == PWFORGE_YESCRYPT,
+              "HashMethod values are the hash library's method codes");
+
+// The table's line of the form the program makes for `method`.
+inline const HashForm& FormOf(HashMethod method) {
+    return kHashForms[static_cast<std::size_t>(method)];
+}
 
 // The method a stored HashMethod value names (any case); DES for a missing or
 // unknown value, so an old settings file keeps the old behaviour.

@@ -5,6 +5,7 @@
 // pwforge-passwd all call these, so they never disagree.
 
 #include "core/hashlibrary.h"
+#include "hashlib/methodtable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +20,11 @@ struct HashDescription {
     bool weak() const { return weakMethod || lowWorkFactor; }
 };
 HashDescription DescribeHash(const HashExports& exports, const QByteArray& hash);
+
+// The most a hash may cost before the program refuses to check or make it:
+// far beyond what a server would spend on one login.
+inline constexpr double kCostLimitSeconds = 60;
+inline constexpr qint64 kCostLimitBytes = qint64(1) << 30;
 
 // What checking or making a hash would cost on this machine, from its parameters.
 struct CostEstimate {

@@ -1,7 +1,8 @@
 #include "htpasswdline.h"
 
+#include "hashlib/methodtable.h"
+
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -55,12 +56,6 @@ HtpasswdLine ParseHtpasswdLine(const QString& text) {
 }
 
 bool HasKnownHashPrefix(const QByteArray& hash) {
-    static const std::array<QByteArray, 9> prefixes = {
-        QByteArrayLiteral("$apr1$"), QByteArrayLiteral("$1$"),  QByteArrayLiteral("$2a$"),
-        QByteArrayLiteral("$2b$"),   QByteArrayLiteral("$2y$"), QByteArrayLiteral("$5$"),
-        QByteArrayLiteral("$6$"),    QByteArrayLiteral("$y$"),  QByteArrayLiteral("{SHA}")};
-    for (const QByteArray& prefix : prefixes)
-        if (hash.startsWith(prefix))
-            return true;
-    return false;
+    const std::string_view text(hash.constData(), static_cast<std::size_t>(hash.size()));
+    return formWithPrefixOf(text) != nullptr;
 }

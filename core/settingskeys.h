@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hashlib/methodtable.h"
+
 #include <QLatin1String>
 
 // The settings file's one section and every key in it, each with the value
@@ -24,10 +26,15 @@ inline constexpr SettingKey IEIntShowMenu{QLatin1String("IEIntShowMenu"), QLatin
 inline constexpr SettingKey IEIntGUID{QLatin1String("IEIntGUID"), QLatin1String("")};
 // DES, APR1, BCRYPT, SHA256, SHA512 or YESCRYPT; anything else means DES.
 inline constexpr SettingKey HashMethod{QLatin1String("HashMethod"), QLatin1String("DES")};
-// Work factors; empty means the hash library's default, other values are
-// clamped to the method's range (bcrypt 4-31, rounds 1000-999999999, yescrypt 1-11).
-inline constexpr SettingKey BcryptCost{QLatin1String("BcryptCost"), QLatin1String("")};
-inline constexpr SettingKey ShaRounds{QLatin1String("ShaRounds"), QLatin1String("")};
-inline constexpr SettingKey YescryptCost{QLatin1String("YescryptCost"), QLatin1String("")};
+// Work factors, named in the method table (hashlib/methodtable.h) with their
+// ranges; empty means the method's default, other values go to the nearest
+// end of the range.
+constexpr SettingKey WorkFactorKey(const WorkFactorRange& range) {
+    return {QLatin1String(range.settingsKey.data(), static_cast<qsizetype>(range.settingsKey.size())),
+            QLatin1String("")};
+}
+inline constexpr SettingKey BcryptCost = WorkFactorKey(kBcryptCost);
+inline constexpr SettingKey ShaRounds = WorkFactorKey(kShaCryptRounds);
+inline constexpr SettingKey YescryptCost = WorkFactorKey(kYescryptCost);
 
 } // namespace SettingKeys

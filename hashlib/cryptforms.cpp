@@ -7,21 +7,12 @@
 
 namespace {
 
+// The prefix crypt_gensalt takes for a method the program makes; null for
+// others. The table's prefixes are string literals, so they end in a NUL.
 const char* gensaltPrefixOf(std::int32_t method) {
-    switch (method) {
-    case PWFORGE_DES:
-        return "";
-    case PWFORGE_BCRYPT:
-        return "$2y$";
-    case PWFORGE_SHA256:
-        return "$5$";
-    case PWFORGE_SHA512:
-        return "$6$";
-    case PWFORGE_YESCRYPT:
-        return "$y$";
-    default:
+    if (!isHashableMethod(method) || method == PWFORGE_APR1)
         return nullptr;
-    }
+    return kHashForms[static_cast<std::size_t>(method)].prefix.data();
 }
 
 } // namespace

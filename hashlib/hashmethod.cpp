@@ -10,12 +10,6 @@ constexpr std::string_view kCryptAlphabet =
 constexpr std::string_view kBase64Alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// The ranges libxcrypt accepts; the defaults are its own, except bcrypt whose
-// default follows htpasswd -B.
-constexpr WorkFactorRange kBcryptCost{4, 31, 10};
-constexpr WorkFactorRange kShaCryptRounds{1000, 999999999, 5000};
-constexpr WorkFactorRange kYescryptCost{1, 11, 5};
-
 bool consumePrefix(std::string_view& text, std::string_view prefix) {
     if (!text.starts_with(prefix))
         return false;
@@ -80,28 +74,44 @@ bool isSha1Form(std::string_view rest) {
                        [](char c) { return kBase64Alphabet.find(c) != std::string_view::npos; });
 }
 
-} // namespace
-
-std::optional<WorkFactorRange> workFactorRangeOf(std::int32_t method) {
+// Whether the text after the prefix has the form of `method`'s hashes.
+bool hasFormOf(std::int32_t method, std::string_view rest) {
     switch (method) {
+    case PWFORGE_DES:
+        return isBody(rest, 13);
+    case PWFORGE_APR1:
+    case PWFORGE_MD5CRYPT:
+        return isMd5Form(rest);
     case PWFORGE_BCRYPT:
-        return kBcryptCost;
+        return isBcryptForm(rest);
     case PWFORGE_SHA256:
+        return isShaCryptForm(rest, 43);
     case PWFORGE_SHA512:
-        return kShaCryptRounds;
+        return isShaCryptForm(rest, 86);
     case PWFORGE_YESCRYPT:
-        return kYescryptCost;
+        return isYescryptForm(rest);
+    case PWFORGE_SHA1:
+        return isSha1Form(rest);
     default:
-        return std::nullopt;
+        return false;
     }
 }
 
+} // namespace
+
+std::optional<WorkFactorRange> workFactorRangeOf(std::int32_t method) {
+    const HashForm* form = mainFormOf(method);
+    if (!form || !form->workFactor.exists())
+        return std::nullopt;
+    return form->workFactor;
+}
+
 bool isKnownMethod(std::int32_t method) {
-    return method >= PWFORGE_DES && method <= PWFORGE_SHA1;
+    return mainFormOf(method) != nullptr;
 }
 
 bool isHashableMethod(std::int32_t method) {
-    return method >= PWFORGE_DES && method <= PWFORGE_YESCRYPT;
+    return method >= 0 && static_cast<std::size_t>(method) < kMadeMethodCount;
 }
 
 std::int32_t clampedWorkFactor(std::int32_t method, std::int32_t workFactor) {
@@ -116,14 +126,8 @@ std::int32_t clampedWorkFactor(std::int32_t method, std::int32_t workFactor) {
 }
 
 std::int32_t significantBytesOf(std::int32_t method) {
-    switch (method) {
-    case PWFORGE_DES:
-        return 8;
-    case PWFORGE_BCRYPT:
-        return 72;
-    default:
-        return isKnownMethod(method) ? 0 : -1;
-    }
+    const HashForm* form = mainFormOf(method);
+    return form ? form->significantBytes : -1;
 }
 
 bool isCryptCharacter(char c) { return kCryptAlphabet.find(c) != std::string_view::npos; }
@@ -152,23 +156,18 @@ bool isAcceptableSalt(std::int32_t method, std::string_view salt) {
     }
 }
 
+// A hash that starts with a form's prefix is of that form or of none; no form
+// without a prefix has a '$' or '{'.
+const HashForm* identifyForm(std::string_view hash) {
+    if (const HashForm* form = formWithPrefixOf(hash))
+        return hasFormOf(form->method, hash.substr(form->prefix.size())) ? form : nullptr;
+    for (const HashForm& form : kHashForms)
+        if (form.prefix.empty() && hasFormOf(form.method, hash))
+            return &form;
+    return nullptr;
+}
+
 std::int32_t identifyHash(std::string_view hash) {
-    std::string_view rest = hash;
-    if (consumePrefix(rest, "$apr1$"))
-        return isMd5Form(rest) ? PWFORGE_APR1 : PWFORGE_UNKNOWN;
-    if (consumePrefix(rest, "$1$"))
-        return isMd5Form(rest) ? PWFORGE_MD5CRYPT : PWFORGE_UNKNOWN;
-    if (consumePrefix(rest, "$2a$") || consumePrefix(rest, "$2b$") || consumePrefix(rest, "$2y$"))
-        return isBcryptForm(rest) ? PWFORGE_BCRYPT : PWFORGE_UNKNOWN;
-    if (consumePrefix(rest, "$5$"))
-        return isShaCryptForm(rest, 43) ? PWFORGE_SHA256 : PWFORGE_UNKNOWN;
-    if (consumePrefix(rest, "$6$"))
-        return isShaCryptForm(rest, 86) ? PWFORGE_SHA512 : PWFORGE_UNKNOWN;
-    if (consumePrefix(rest, "$y$"))
-        return isYescryptForm(rest) ? PWFORGE_YESCRYPT : PWFORGE_UNKNOWN;
-    if (consumePrefix(rest, "{SHA}"))
-        return isSha1Form(rest) ? PWFORGE_SHA1 : PWFORGE_UNKNOWN;
-    if (isBody(hash, 13))
-        return PWFORGE_DES;
-    return PWFORGE_UNKNOWN;
+    const HashForm* form = identifyForm(hash);
+    return form ? form->method : PWFORGE_UNKNOWN;
 }

@@ -4,19 +4,14 @@
 // factor range, the salt it takes, how much of the password it reads, and
 // how its hashes look.
 
+#include "methodtable.h"
 #include "pwforge.h"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-struct WorkFactorRange {
-    std::int32_t minimum;
-    std::int32_t maximum;
-    std::int32_t byDefault;
-};
-
-// Null for methods without a work factor (DES, $apr1$) or that are never made.
+// Null for methods without a work factor (DES, $apr1$) and unknown codes.
 std::optional<WorkFactorRange> workFactorRangeOf(std::int32_t method);
 
 bool isKnownMethod(std::int32_t method);
@@ -36,5 +31,7 @@ bool isCryptText(std::string_view text);
 // Whether `salt` is usable as the given salt of `method`.
 bool isAcceptableSalt(std::int32_t method, std::string_view salt);
 
+// The form `hash` has, null if none.
+const HashForm* identifyForm(std::string_view hash);
 // The method whose form `hash` has, PWFORGE_UNKNOWN if none.
 std::int32_t identifyHash(std::string_view hash);

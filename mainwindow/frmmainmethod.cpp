@@ -4,6 +4,7 @@
 
 #include "ui_frmMain.h"
 
+#include "core/hashservices.h"
 #include "core/language.h"
 #include "core/programstate.h"
 #include "core/serversupport.h"
@@ -14,23 +15,8 @@
 #include <QActionGroup>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <array>
 
 namespace {
-
-struct MethodCaption {
-    const char* key;
-    const char* german;
-};
-
-const std::array<MethodCaption, kHashMethodCount> kMethodCaptions = {{
-    {"Main|mnuMethodDES", "&DES (crypt, Standard)"},
-    {"Main|mnuMethodAPR1", "&Apache MD5 ($apr1$)"},
-    {"Main|mnuMethodBcrypt", "&bcrypt ($2y$)"},
-    {"Main|mnuMethodSHA256", "SHA-&256 ($5$)"},
-    {"Main|mnuMethodSHA512", "SHA-&512 ($6$)"},
-    {"Main|mnuMethodYescrypt", "&yescrypt ($y$)"},
-}};
 
 QString text(const char* key, const char* german) {
     return GetText(QString::fromLatin1(key), QString::fromUtf8(german));
@@ -56,8 +42,10 @@ void frmMain::BuildMethodMenu() {
 void frmMain::ApplyMethodTexts() {
     ui->mnuExtrasMethod->setTitle(text("Main|mnuExtrasMethod", "&Hash-Verfahren"));
     for (int i = 0; i < mnuMethod.size(); ++i) {
-        mnuMethod[i]->setText(text(kMethodCaptions[static_cast<std::size_t>(i)].key,
-                                   kMethodCaptions[static_cast<std::size_t>(i)].german));
+        const HashForm& form = FormOf(static_cast<HashMethod>(i));
+        mnuMethod[i]->setText(
+            GetText(QString::fromLatin1(form.menuKey.data(), qsizetype(form.menuKey.size())),
+                    QString::fromUtf8(form.menuCaption.data(), qsizetype(form.menuCaption.size()))));
         mnuMethod[i]->setToolTip(NotReadByText(i));
     }
     ui->mnuExtrasCheck->setText(text("Main|mnuExtrasCheck", "Passwort &prüfen..."));
@@ -110,12 +98,12 @@ void frmMain::encryptWithMethod() {
     ui->txtEncrypted->clear();
     showNotes({}, method);
 
-    // The worker owns the only copy of the password bytes; HashWithMethod wipes it.
+    // The worker owns the only copy of the password bytes; MakeHash wipes it.
     QtConcurrent::run([exports = hashExports, password = std::move(password), methodCode,
                        workFactor]() mutable {
-        return HashWithMethod(exports, std::move(password), methodCode, workFactor);
-    }).then(this, [this, generation, notes](const QByteArray& hash) {
-        showMethodResult(generation, hash, notes);
+        return MakeHash(exports, std::move(password), methodCode, workFactor);
+    }).then(this, [this, generation, notes](const HashOutcome& outcome) {
+        showMethodResult(generation, outcome.hash, notes);
     });
 }
 
