@@ -4,6 +4,7 @@
 #include "check/frmcheck.h"
 #include "core/language.h"
 #include "generator/frmgenerate.h"
+#include "workfactor/frmworkfactor.h"
 #include "mainwindow/frmmain.h"
 #include "settings/frmopt.h"
 #include "ui/applyfonts.h"
@@ -60,6 +61,13 @@ QList<CheckedWindow> CheckedWindows() {
          [] {
              return standInWindow(QStringLiteral("frmGenerate count"),
                                   {{"Generate|lblLength", QSize(180, 16), TextRoom::Label}});
+         }},
+        {QStringLiteral("frmWorkFactor"), [] { return std::make_unique<frmWorkFactor>(); }},
+        // Shown beside each value until its time is measured.
+        {QStringLiteral("frmWorkFactor measuring"),
+         [] {
+             return standInWindow(QStringLiteral("frmWorkFactor measuring"),
+                                  {{"Work|msgMeasuring", QSize(88, 16), TextRoom::Label}});
          }},
         // The main window's note under the salt: 148 x 25 px, two wrapped lines.
         {QStringLiteral("frmMain notes"),

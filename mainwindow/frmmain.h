@@ -61,6 +61,7 @@ private:
     void BuildToolItems();
     void ApplyToolTexts();
     void mnuExtrasGenerate_Click();
+    void mnuMethodWork_Click();
 
     void setDesignLook();
     void watchKeysOfAllControls();
@@ -78,6 +79,7 @@ private:
     quint64 hashGeneration = 0;
     bool hashRunning = false;
     QAction* mnuExtrasGenerate = nullptr;
+    QAction* mnuMethodWork = nullptr;
     InputNotes shownNotes; // what lblNote says, kept for a change of language
     HashMethod shownNotesMethod = HashMethod::DES;
 };

@@ -1,5 +1,5 @@
-// The Extras items that help choose: the password generator (and, in the
-// hash method menu, the work factors).
+// The Extras items that help choose: the password generator and, in the
+// hash method menu, the work factors.
 
 #include "frmmain.h"
 
@@ -7,6 +7,7 @@
 
 #include "core/language.h"
 #include "generator/frmgenerate.h"
+#include "workfactor/frmworkfactor.h"
 
 namespace {
 
@@ -26,10 +27,16 @@ void frmMain::BuildToolItems() {
     mnuExtrasGenerate = namedAction(this, "mnuExtrasGenerate");
     ui->mnuExtras->insertAction(ui->mnuExtrasCheck, mnuExtrasGenerate);
     connect(mnuExtrasGenerate, &QAction::triggered, this, &frmMain::mnuExtrasGenerate_Click);
+
+    ui->mnuExtrasMethod->addSeparator();
+    mnuMethodWork = namedAction(this, "mnuMethodWork");
+    ui->mnuExtrasMethod->addAction(mnuMethodWork);
+    connect(mnuMethodWork, &QAction::triggered, this, &frmMain::mnuMethodWork_Click);
 }
 
 void frmMain::ApplyToolTexts() {
     mnuExtrasGenerate->setText(text("Main|mnuExtrasGenerate", "Passwort er&zeugen..."));
+    mnuMethodWork->setText(text("Main|mnuMethodWork", "Arbeitsau&fwand..."));
 }
 
 // The new password is shown, not starred, until the user hides it again,
@@ -43,4 +50,9 @@ void frmMain::mnuExtrasGenerate_Click() {
     ui->txtPassword->setText(dialog.password());
     ui->txtPassword->setFocus();
     cmdEncrypt_Click();
+}
+
+// The next hash reads the new work factors from the settings file.
+void frmMain::mnuMethodWork_Click() {
+    frmWorkFactor(this).exec();
 }

@@ -1,17 +1,22 @@
 // The main window's help in choosing: the password generator and what the
-// window does with its password.
+// window does with its password, and the work-factor dialog.
 #include "core/hashlibrary.h"
 #include "core/language.h"
 #include "core/programstate.h"
+#include "core/hashservices.h"
+#include "core/settingsfile.h"
 #include "generator/frmgenerate.h"
 #include "mainwindow/frmmain.h"
 #include "support/childprocess.h"
 #include "support/controls.h"
 #include "support/modal.h"
 #include "support/testfiles.h"
+#include "workfactor/frmworkfactor.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +173,126 @@ private slots:
         QCOMPARE(count->value(), 7);
         FindControl<QRadioButton>(&dialog, "optRandom")->setChecked(true);
         QCOMPARE(count->value(), 30);
+    }
+
+    // The dialog writes what the settings file's readers then use, only
+    // for what the user changed, and shows odd stored values as a hash
+    // would use them.
+    void workFactorsAreWrittenWhereTheyAreRead_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QList<int>>("shown");  // bcrypt, yescrypt, SHA rounds
+        QTest::addColumn<QList<int>>("chosen"); // 0: left as shown
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("nothing stored, all changed")
+            << QByteArray() << QList<int>{10, 5, 5000} << QList<int>{12, 7, 20000}
+            << QStringList{"12", "7", "20000"};
+        QTest::newRow("untouched keys stay empty")
+            << QByteArray() << QList<int>{10, 5, 5000} << QList<int>{11, 0, 0}
+            << QStringList{"11", "", ""};
+        QTest::newRow("stored values kept")
+            << QByteArray("BcryptCost=12\nYescryptCost=3\nShaRounds=80000\n")
+            << QList<int>{12, 3, 80000} << QList<int>{0, 0, 0}
+            << QStringList{"12", "3", "80000"};
+        QTest::newRow("out of range and not a number")
+            << QByteArray("BcryptCost=99\nYescryptCost=abc\nShaRounds=5\n")
+            << QList<int>{31, 5, 1000} << QList<int>{4, 0, 999999999}
+            << QStringList{"4", "abc", "999999999"};
+    }
+    void workFactorsAreWrittenWhereTheyAreRead() {
+        QFETCH(QByteArray, stored);
+        QFETCH(QList<int>, shown);
+        QFETCH(QList<int>, chosen);
+        QFETCH(QStringList, written);
+        QFile::remove(IniFile);
+        writeFile(IniFile, "[Settings]\n" + stored);
+        frmWorkFactor dialog;
+        const char* boxes[] = {"spnBcrypt", "spnYescrypt", "spnShaRounds"};
+        for (int i = 0; i < 3; ++i) {
+            auto* box = FindControl<QSpinBox>(&dialog, QLatin1String(boxes[i]));
+            QCOMPARE(box->value(), shown[i]);
+            if (chosen[i])
+                box->setValue(chosen[i]);
+        }
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(ReadSetting(SettingKeys::BcryptCost), written[0]);
+        QCOMPARE(ReadSetting(SettingKeys::YescryptCost), written[1]);
+        QCOMPARE(ReadSetting(SettingKeys::ShaRounds), written[2]);
+        // What the next hash uses: the dialog's values wherever it wrote one.
+        const int expected[] = {chosen[0] ? chosen[0] : shown[0], chosen[1] ? chosen[1] : shown[1],
+                                chosen[2] ? chosen[2] : shown[2]};
+        const HashMethod methods[] = {HashMethod::Bcrypt, HashMethod::Yescrypt,
+                                      HashMethod::SHA256};
+        for (int i = 0; i < 3; ++i) {
+            if (written[i].isEmpty() || written[i] == QLatin1String("abc"))
+                continue;
+            QCOMPARE(WorkFactorSetting(methods[i]), expected[i]);
+        }
+        QCOMPARE(WorkFactorSetting(HashMethod::SHA512), WorkFactorSetting(HashMethod::SHA256));
+    }
+
+    void cancelledWorkFactorsWriteNothing() {
+        QFile::remove(IniFile);
+        writeFile(IniFile, "[Settings]\nBcryptCost=11\n");
+        const QByteArray before = readFile(IniFile);
+        frmWorkFactor dialog;
+        FindControl<QSpinBox>(&dialog, "spnBcrypt")->setValue(14);
+        FindControl<QSpinBox>(&dialog, "spnShaRounds")->setValue(9000);
+        QTest::mouseClick(FindControl<QPushButton>(&dialog, "cmdCancel"), Qt::LeftButton);
+        QCOMPARE(readFile(IniFile), before);
+    }
+
+    // Beside each value, the estimate of this machine for that value; a new
+    // value gets its own.
+    void checkTimesFollowTheValues() {
+        QFile::remove(IniFile);
+        frmWorkFactor dialog;
+        auto* bcrypt = FindControl<QLabel>(&dialog, "lblBcryptTime");
+        auto* yescrypt = FindControl<QLabel>(&dialog, "lblYescryptTime");
+        auto* rounds = FindControl<QLabel>(&dialog, "lblShaRoundsTime");
+        const auto expected = [](int method, int workFactor) {
+            return CheckTimeText(EstimateHashCost(method, workFactor).seconds);
+        };
+        QTRY_COMPARE(bcrypt->text(), expected(PWFORGE_BCRYPT, 10));
+        QCOMPARE(yescrypt->text(), expected(PWFORGE_YESCRYPT, 5));
+        QCOMPARE(rounds->text(), expected(PWFORGE_SHA256, 5000));
+        FindControl<QSpinBox>(&dialog, "spnBcrypt")->setValue(16);
+        QTRY_COMPARE(bcrypt->text(), expected(PWFORGE_BCRYPT, 16));
+        QVERIFY(EstimateHashCost(PWFORGE_BCRYPT, 16).seconds >
+                EstimateHashCost(PWFORGE_BCRYPT, 10).seconds * 30);
+        FindControl<QSpinBox>(&dialog, "spnShaRounds")->setValue(500000);
+        QTRY_COMPARE(rounds->text(), expected(PWFORGE_SHA256, 500000));
+    }
+
+    void checkTimeText_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("under a millisecond") << 0.0001 << "< 1 ms";
+        QTest::newRow("milliseconds") << 0.0524 << "52 ms";
+        QTest::newRow("just under a second") << 0.9994 << "999 ms";
+        QTest::newRow("seconds with a tenth") << 1.54 << "1.5 s";
+        QTest::newRow("whole seconds") << 42.4 << "42 s";
+    }
+    void checkTimeText() {
+        QFETCH(double, seconds);
+        QFETCH(QString, shown);
+        QCOMPARE(CheckTimeText(seconds), shown);
+    }
+
+    // "Hash-Verfahren > Arbeitsaufwand..." opens the dialog.
+    void workFactorsFromTheMethodMenu() {
+        open("[Settings]\n");
+        auto* item = control<QAction>("mnuMethodWork");
+        QVERIFY(control<QMenu>("mnuExtrasMethod")->actions().contains(item));
+        bool opened = false;
+        {
+            ModalHandler handler([&](QWidget* modal) {
+                opened = qobject_cast<frmWorkFactor*>(modal) != nullptr;
+                QTest::mouseClick(FindControl<QPushButton>(modal, "cmdCancel"), Qt::LeftButton);
+            });
+            item->trigger();
+        }
+        QVERIFY(opened);
     }
 };
 
