@@ -1,8 +1,16 @@
 #include "passwordstrength.h"
 
+#include "hashservices.h"
+
 #include <zxcvbn.h>
 
+#include <crypt.h>
+#include <ctime>
+#include <mutex>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string.h>
 
 namespace {
@@ -27,6 +35,26 @@ bool wholeDictionaryEntry(const ZxcMatch_t* info, int length) {
         return false;
     const int type = info->Type & ~MULTIPLE_MATCH;
     return type == DICTIONARY_MATCH || type == DICT_LEET_MATCH;
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The least time per hash of a few batches: other load only adds to it.
+double measuredSeconds(const char* setting, int batch) {
+    double least = 1;
+    for (int run = 0; run < 3; ++run) {
+        struct crypt_data work;
+        std::memset(&work, 0, sizeof work);
+        const double start = threadSeconds();
+        for (int i = 0; i < batch; ++i)
+            crypt_rn("guess", setting, &work, sizeof work);
+        least = std::min(least, (threadSeconds() - start) / batch);
+    }
+    return least;
 }
 
 } // namespace
@@ -69,4 +97,19 @@ StrengthEstimate EstimateStrength(QByteArray input) {
 
 double GuessingSeconds(double bits, double secondsPerHash) {
     return std::exp2(bits) * secondsPerHash / kAttackerFactor;
+}
+
+double SecondsPerGuess(int method, int workFactor) {
+    const double estimated = EstimateHashCost(method, workFactor).seconds;
+    if (estimated > 0)
+        return estimated;
+    // $apr1$ is MD5-crypt's 1000 MD5 rounds under another prefix: the same work.
+    static std::once_flag once;
+    static double des = 0;
+    static double md5 = 0;
+    std::call_once(once, [] {
+        des = measuredSeconds("ab", 200);
+        md5 = measuredSeconds("$1$abcdefgh$", 20);
+    });
+    return method == PWFORGE_DES ? des : md5;
 }

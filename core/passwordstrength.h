@@ -41,3 +41,9 @@ StrengthEstimate EstimateStrength(QByteArray input);
 // Seconds an attacker of kAttackerFactor needs for 2^bits guesses when one
 // guess costs this machine `secondsPerHash`.
 double GuessingSeconds(double bits, double secondsPerHash);
+
+// What one guess against a hash of `method` with `workFactor` (0: the
+// default) costs one core of this machine: the hash services' estimate for
+// the costly methods; DES and the MD5 forms, which it leaves at 0, are
+// measured once here. Blocking the first time: run it off the UI thread.
+double SecondsPerGuess(int method, int workFactor);

@@ -151,6 +151,7 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
 void frmMain::InputChanged() {
     ++hashGeneration;
     ui->txtEncrypted->clear();
+    updateMeter();
 }
 
 void frmMain::cmdExit_Click() {

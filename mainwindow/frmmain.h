@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class StrengthMeter;
+
 namespace Ui {
 class frmMain;
 }
@@ -62,6 +64,7 @@ private:
     void ApplyToolTexts();
     void mnuExtrasGenerate_Click();
     void mnuMethodWork_Click();
+    void updateMeter();
 
     void setDesignLook();
     void watchKeysOfAllControls();
@@ -80,6 +83,9 @@ private:
     bool hashRunning = false;
     QAction* mnuExtrasGenerate = nullptr;
     QAction* mnuMethodWork = nullptr;
+    StrengthMeter* meter = nullptr;
+    int meterWorkFactor = -1; // read from the settings at a change of method; -1: read again
+    HashMethod meterMethod = HashMethod::DES;
     InputNotes shownNotes; // what lblNote says, kept for a change of language
     HashMethod shownNotesMethod = HashMethod::DES;
 };

@@ -9,6 +9,7 @@
 #include "core/programstate.h"
 #include "core/serversupport.h"
 #include "core/settingsfile.h"
+#include "strengthmeter.h"
 #include "ui/fittingtext.h"
 #include "ui/plaintooltip.h"
 
@@ -131,8 +132,14 @@ void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
         lines << text("Main|noteBcryptLength", "Nur die ersten 72 Bytes zählen.");
     if (notes.saltReplaced)
         lines << text("Main|noteSaltReplaced", "Salt-Zeichen zufällig ersetzt.");
-    const QString note = lines.join(QLatin1Char(' '));
+    // The strength meter's verdict follows the notes; its tip adds what it assumes.
+    const QString inputNotes = lines.join(QLatin1Char(' '));
+    QStringList shown{inputNotes, meter ? meter->note() : QString()};
+    QStringList tip{inputNotes, meter ? meter->details() : QString()};
+    shown.removeAll(QString());
+    tip.removeAll(QString());
+    const QString note = shown.join(QLatin1Char(' '));
     ui->lblNote->setText(TextFittingLines(ui->lblNote, note, 2));
-    SetPlainToolTip(ui->lblNote, note);
+    SetPlainToolTip(ui->lblNote, tip.join(QLatin1Char('\n')));
     ui->lblNote->setVisible(!note.isEmpty());
 }

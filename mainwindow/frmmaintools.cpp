@@ -1,12 +1,14 @@
-// The Extras items that help choose: the password generator and, in the
-// hash method menu, the work factors.
+// What helps choose: the strength meter under the input, the password
+// generator in Extras and, in the hash method menu, the work factors.
 
 #include "frmmain.h"
 
 #include "ui_frmMain.h"
 
 #include "core/language.h"
+#include "core/settingsfile.h"
 #include "generator/frmgenerate.h"
+#include "strengthmeter.h"
 #include "workfactor/frmworkfactor.h"
 
 namespace {
@@ -24,6 +26,13 @@ QAction* namedAction(QObject* owner, const char* name) {
 } // namespace
 
 void frmMain::BuildToolItems() {
+    meter = new StrengthMeter(this);
+    connect(meter, &StrengthMeter::changed, this, [this] {
+        showNotes(shownNotes, shownNotesMethod);
+        // Screen readers hear the verdict with the password box.
+        ui->txtPassword->setAccessibleDescription(meter->details());
+    });
+
     mnuExtrasGenerate = namedAction(this, "mnuExtrasGenerate");
     ui->mnuExtras->insertAction(ui->mnuExtrasCheck, mnuExtrasGenerate);
     connect(mnuExtrasGenerate, &QAction::triggered, this, &frmMain::mnuExtrasGenerate_Click);
@@ -37,6 +46,7 @@ void frmMain::BuildToolItems() {
 void frmMain::ApplyToolTexts() {
     mnuExtrasGenerate->setText(text("Main|mnuExtrasGenerate", "Passwort er&zeugen..."));
     mnuMethodWork->setText(text("Main|mnuMethodWork", "Arbeitsau&fwand..."));
+    ui->txtPassword->setAccessibleDescription(meter->details());
 }
 
 // The new password is shown, not starred, until the user hides it again,
@@ -54,5 +64,19 @@ void frmMain::mnuExtrasGenerate_Click() {
 
 // The next hash reads the new work factors from the settings file.
 void frmMain::mnuMethodWork_Click() {
-    frmWorkFactor(this).exec();
+    if (frmWorkFactor(this).exec() != QDialog::Accepted)
+        return;
+    meterWorkFactor = -1;
+    updateMeter();
+}
+
+void frmMain::updateMeter() {
+    if (!meter)
+        return;
+    if (meterWorkFactor < 0 || meterMethod != method) {
+        meterMethod = method;
+        meterWorkFactor = WorkFactorSetting(method);
+    }
+    meter->update(ui->txtPassword->text(), static_cast<int>(method), meterWorkFactor,
+                  FormOf(method).significantBytes);
 }

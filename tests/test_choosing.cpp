@@ -1,5 +1,6 @@
-// The main window's help in choosing: the password generator and what the
-// window does with its password, and the work-factor dialog.
+// The main window's help in choosing: the strength meter under the input,
+// the password generator and what the window does with its password, and
+// the work-factor dialog.
 #include "core/hashlibrary.h"
 #include "core/language.h"
 #include "core/programstate.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QLabel>
 #include <QMenu>
 #include <QFile>
@@ -59,12 +61,124 @@ private slots:
         LoadLanguage(QString());
     }
     void init() {
+        LoadLanguage(QString()); // German, whatever a test before chose
         AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR);
         IniFile = settingsDir.filePath(QStringLiteral("pwforge.ini"));
     }
     void cleanup() {
         window.reset();
         QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // The meter's verdict and guessing time for the chosen method, as the
+    // user types; screen readers get it with the password box.
+    void meterShowsVerdictAndTime_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("common password, DES")
+            << QByteArray("DES") << "password" << "Häufiges Passwort – erraten in < 1 Sek.";
+        QTest::newRow("random, bcrypt")
+            << QByteArray("BCRYPT") << "qJ8$wZ3!nV6^tR1&" << "Sehr stark – erraten in Jahrhunderten";
+        // DES reads 8 bytes: "qJ8$wZ3!" is all an attacker has to find.
+        QTest::newRow("random, DES") << QByteArray("DES") << "qJ8$wZ3!nV6^tR1&"
+                                     << "Sehr stark – erraten in ~";
+        QTest::newRow("word and year, yescrypt")
+            << QByteArray("YESCRYPT") << "Kettle2019" << "Mäßig – erraten in ~";
+        QTest::newRow("date, SHA-256") << QByteArray("SHA256") << "19/07/1985"
+                                       << "Schwach – erraten in < 1 Sek.";
+    }
+    void meterShowsVerdictAndTime() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, password);
+        QFETCH(QString, note);
+        open("[Settings]\nHashMethod=" + method + "\n");
+        auto* box = control<QLineEdit>("txtPassword");
+        auto* label = control<QLabel>("lblNote");
+        QVERIFY(!label->isVisible());
+        QTest::keyClicks(box, password);
+        QTRY_VERIFY2(box->accessibleDescription().startsWith(note),
+                     qPrintable(box->accessibleDescription()));
+        QVERIFY(label->isVisible());
+        QVERIFY(label->toolTip().contains(box->accessibleDescription().section('\n', 0, 0)));
+        QVERIFY(box->accessibleDescription().contains(QLatin1String("10000-mal")));
+    }
+
+    // The same password is weaker where the method reads less of it or
+    // hashes faster: DES against bcrypt.
+    void meterDependsOnTheMethod() {
+        open("[Settings]\nHashMethod=BCRYPT\n");
+        auto* box = control<QLineEdit>("txtPassword");
+        box->setText(QStringLiteral("Kettle2019!xx"));
+        QTRY_VERIFY(!box->accessibleDescription().isEmpty());
+        const QString bcrypt = box->accessibleDescription();
+        FindControl<QAction>(window.get(), "mnuMethod0")->trigger();
+        QTRY_VERIFY(box->accessibleDescription() != bcrypt);
+        QVERIFY2(box->accessibleDescription().contains(QLatin1String("DES (crypt)")),
+                 qPrintable(box->accessibleDescription()));
+        QVERIFY(bcrypt.contains(QLatin1String("bcrypt ($2y$) mit Aufwand 10")));
+    }
+
+    // Nothing to say, nothing shown; the window keeps its size and layout.
+    void emptyPasswordShowsNothing() {
+        open("[Settings]\n");
+        const QSize size = window->size();
+        auto* label = control<QLabel>("lblNote");
+        const QRect where = label->geometry();
+        auto* box = control<QLineEdit>("txtPassword");
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTRY_VERIFY(label->isVisible());
+        QCOMPARE(window->size(), size);
+        QCOMPARE(label->geometry(), where);
+        box->clear();
+        QVERIFY(!label->isVisible());
+        QVERIFY(box->accessibleDescription().isEmpty());
+        QCOMPARE(window->size(), size);
+    }
+
+    // A 100 KB paste is judged by its first characters, and the meter says so.
+    void hugePasteIsCapped() {
+        open("[Settings]\nHashMethod=SHA512\n");
+        auto* box = control<QLineEdit>("txtPassword");
+        box->setMaxLength(200 * 1024);
+        box->setText(QString(100 * 1024, QLatin1Char('1')).replace(QLatin1String("11"),
+                                                                   QLatin1String("12")));
+        QTRY_VERIFY_WITH_TIMEOUT(!box->accessibleDescription().isEmpty(), 20000);
+        QVERIFY(box->accessibleDescription().contains(QLatin1String("die ersten 40 Zeichen")));
+    }
+
+    void meterFollowsTheLanguage() {
+        open("[Settings]\n");
+        auto* box = control<QLineEdit>("txtPassword");
+        box->setText(QStringLiteral("password"));
+        QTRY_VERIFY(!box->accessibleDescription().isEmpty());
+        for (QAction* item : window->findChildren<QAction*>())
+            if (item->text() == QLatin1String("English"))
+                item->trigger();
+        QVERIFY2(box->accessibleDescription().startsWith(
+                     QStringLiteral("Common password – cracked in < 1 s")),
+                 qPrintable(box->accessibleDescription()));
+        LoadLanguage(QString());
+    }
+
+    // The typed password goes nowhere: not into the settings file or any
+    // other file of the program's folders.
+    void passwordIsNeverWritten() {
+        open("[Settings]\n");
+        const QString secret = QStringLiteral("Unwritten-Secret-4711");
+        auto* box = control<QLineEdit>("txtPassword");
+        QTest::keyClicks(box, secret);
+        QTRY_VERIFY(!box->accessibleDescription().isEmpty());
+        window->close();
+        window.reset();
+        QDirIterator files(settingsDir.path(), QDir::Files, QDirIterator::Subdirectories);
+        int scanned = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QVERIFY2(!readFile(path).contains(secret.toUtf8()), qPrintable(path));
+            ++scanned;
+        }
+        QVERIFY(scanned > 0); // the settings file was written on closing
     }
 
     // The generated password lands in the password box, shown in the clear,

@@ -327,16 +327,24 @@ private slots:
 
         hashFor(QStringLiteral("123456789"), QStringLiteral("-x")); // a note to replace
         QVERIFY(!hashFor(password, salt).isEmpty());
+        // The strength meter's verdict follows the notes (its own part, read
+        // from the password box, which screen readers hear it with).
+        auto* box = control<QLineEdit>("txtPassword");
+        QTRY_VERIFY(!box->accessibleDescription().isEmpty());
+        const QString meter = box->accessibleDescription();
+        const QString meterNote = meter.section('\n', 0, 0);
+        const QString whole = note.isEmpty() ? meterNote : note + ' ' + meterNote;
         // The whole note is the tip; the label shows as much as two lines hold.
-        QCOMPARE(lblNote->accessibleDescription(), note);
+        QCOMPARE(lblNote->accessibleDescription(), note.isEmpty() ? meter : note + '\n' + meter);
         const QString shown = lblNote->text();
-        QVERIFY2(shown == note ||
-                     (shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1))),
+        QVERIFY2(shown == whole ||
+                     (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))),
                  qPrintable(shown));
+        QVERIFY2(shown.startsWith(note.left(shown.size() - 1)), qPrintable(shown));
         const QFontMetrics metrics(lblNote->font());
         const QRect needed = metrics.boundingRect(QRect(0, 0, 148, 1000), Qt::TextWordWrap, shown);
         QVERIFY2(needed.height() <= 2 * metrics.lineSpacing(), qPrintable(shown));
-        QCOMPARE(lblNote->isVisible(), !note.isEmpty());
+        QVERIFY(lblNote->isVisible());
     }
 
     void notesFollowTheLanguage() {
@@ -348,8 +356,10 @@ private slots:
                 english = item;
         QVERIFY(english);
         english->trigger();
-        QCOMPARE(control<QLabel>("lblNote")->text(),
-                 QStringLiteral("Only the first 8 bytes count."));
+        // The strength meter's verdict follows the note, once it is estimated.
+        QTRY_VERIFY2(control<QLabel>("lblNote")->text().startsWith(
+                     QStringLiteral("Only the first 8 bytes count. ")),
+                 qPrintable(control<QLabel>("lblNote")->text()));
         QCOMPARE(methodItem(2)->text(), QStringLiteral("&bcrypt ($2y$)"));
         QCOMPARE(control<QAction>("mnuExtrasCheck")->text(),
                  QStringLiteral("&Check a password..."));
