@@ -2,15 +2,18 @@
 
 #include "ui_frmCheck.h"
 
-#include "core/hashservices.h"
-#include "core/htpasswdline.h"
+#include "core/costtext.h"
+#include "core/hashjob.h"
 #include "core/language.h"
 #include "core/serversupport.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
+#include "ui/fittingtext.h"
+#include "ui/plaintooltip.h"
 #include "ui/programstyle.h"
 #include "ui/windowplacement.h"
 
+#include <algorithm>
 #include <string.h>
 
 namespace {
@@ -36,6 +39,9 @@ frmCheck::frmCheck(const HashExports& exports, QWidget* parent)
     setFixedSize(size());
     setFont(DesignFont());
     connect(ui->cmdCheck, &QPushButton::clicked, this, &frmCheck::cmdCheck_Click);
+    // A verdict belongs to the input it was asked for.
+    connect(ui->txtHash, &QLineEdit::textChanged, this, &frmCheck::abandonCheck);
+    connect(ui->txtCheckPassword, &QLineEdit::textChanged, this, &frmCheck::abandonCheck);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmCheck::reject);
     ui->cmdCheck->setDefault(true);
     ApplyLanguage();
@@ -56,46 +62,139 @@ void frmCheck::ApplyLanguage() {
 }
 
 void frmCheck::cmdCheck_Click() {
-    ui->lblResult->setText(verdictFor(ui->txtHash->text()));
+    if (checking_) {
+        abandonCheck();
+        ui->lblResult->clear();
+        SetPlainToolTip(ui->lblResult, QString());
+        return;
+    }
+    startCheck();
 }
 
-QString frmCheck::verdictFor(const QString& pasted) {
-    const HtpasswdLine line = ParseHtpasswdLine(pasted);
-    if (line.kind == HtpasswdLine::Kind::Empty)
-        return text("Check|msgEmpty", "Bitte einen Hash oder eine .htpasswd-Zeile einfügen.");
-    const QString malformed = text("Check|msgMalformed", "Kein gültiger Hash.");
-    if (line.kind == HtpasswdLine::Kind::Malformed)
-        return malformed;
+void frmCheck::startCheck() {
+    const HtpasswdLine line = ParseHtpasswdLine(ui->txtHash->text());
+    if (line.kind == HtpasswdLine::Kind::Empty) {
+        showResult({text("Check|msgEmpty", "Bitte einen Hash oder eine .htpasswd-Zeile einfügen.")},
+                   QString());
+        return;
+    }
+    if (line.kind == HtpasswdLine::Kind::Malformed) {
+        showResult({text("Check|msgMalformed", "Kein gültiger Hash.")}, QString());
+        return;
+    }
+    const quint64 generation = ++checkGeneration_;
+    checking_ = true;
+    ui->cmdCheck->setText(text("Public|cmdCancel", "Abbrechen"));
+    showResult({text("Check|msgChecking", "Prüfe ...")}, QString());
+    // The job owns its copy of the password; CheckPassword wipes it.
+    RunHashJob(
+        this,
+        [exports = exports_, password = ui->txtCheckPassword->text().toUtf8(),
+         hash = line.hash]() mutable { return CheckPassword(exports, std::move(password), hash); },
+        [this, generation, line](const CheckOutcome& outcome) {
+            if (generation == checkGeneration_)
+                showOutcome(outcome, line);
+        });
+}
 
+// The running check's verdict will be dropped; its thread runs to its end.
+void frmCheck::abandonCheck() {
+    if (!checking_)
+        return;
+    ++checkGeneration_;
+    checking_ = false;
+    ui->cmdCheck->setText(text("Check|cmdCheck", "&Prüfen"));
+}
+
+void frmCheck::showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line) {
+    abandonCheck();
+    const QString name = outcome.hash.name;
     QStringList lines;
-    if (!line.user.isEmpty())
-        lines << text("Check|msgUser", "Benutzer: $%s1$", line.user);
-    const CheckOutcome outcome =
-        CheckPassword(exports_, ui->txtCheckPassword->text().toUtf8(), line.hash);
     switch (outcome.kind) {
     case CheckOutcome::Kind::Malformed:
-        lines << malformed;
-        return lines.join(QLatin1Char('\n'));
+        lines << text("Check|msgMalformed", "Kein gültiger Hash.");
+        break;
     case CheckOutcome::Kind::UnknownMethod:
         lines << text("Check|msgUnknown", "Unbekanntes Hash-Verfahren.");
-        return lines.join(QLatin1Char('\n'));
-    case CheckOutcome::Kind::Match:
-        lines << text("Check|msgMatch", "Das Passwort passt zum Hash.");
+        break;
+    case CheckOutcome::Kind::TooCostly:
+        lines << text("Check|msgTooCostly", "Diesen Hash zu prüfen würde $%s1$ brauchen.",
+                      CostText(outcome.cost))
+              << CostLimitsText();
+        break;
+    case CheckOutcome::Kind::PasswordTooLong:
+        // The system crypt refuses it; so does every server that checks with it.
+        lines << text("Check|msgTooLong",
+                      "Das Passwort ist zu lang: crypt nimmt höchstens $%s1$ Bytes.",
+                      QString::number(outcome.limitBytes));
         break;
     default:
-        lines << text("Check|msgNoMatch", "Das Passwort passt nicht zum Hash.");
+        lines << (outcome.kind == CheckOutcome::Kind::Match
+                      ? text("Check|msgMatch", "Das Passwort passt zum Hash.")
+                      : text("Check|msgNoMatch", "Das Passwort passt nicht zum Hash."));
         break;
     }
-    lines << text("Check|msgMethod", "Verfahren: $%s1$", outcome.hash.name);
-    if (outcome.hash.weakMethod)
-        lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", outcome.hash.name);
-    const QString notReadBy = NotReadByText(outcome.hash.method);
-    if (!notReadBy.isEmpty())
-        lines << notReadBy;
-    return lines.join(QLatin1Char('\n'));
+    if (!name.isEmpty()) {
+        lines << text("Check|msgMethod", "Verfahren: $%s1$", name);
+        if (outcome.hash.weakMethod)
+            lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", name);
+        const QString notReadBy = NotReadByText(outcome.hash.method);
+        if (!notReadBy.isEmpty())
+            lines << notReadBy;
+    }
+    QStringList notes;
+    if (outcome.cutAtNul)
+        notes << text("Check|msgNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
+    if (line.readDifferently)
+        notes << text("Check|msgReadDifferently",
+                      "So eingefügt (Leerzeichen am Zeilenrand oder ein weiteres :Feld) liest "
+                      "Apache die Zeile wie hier, nginx und lighttpd weisen sie ab.");
+    showResult(lines, line.user, notes);
+}
+
+void frmCheck::showResult(const QStringList& lines, const QString& user,
+                          const QStringList& notes) {
+    QStringList whole = lines + notes;
+    QStringList shown = whole;
+    if (!user.isEmpty()) {
+        const QString userLine = text("Check|msgUser", "Benutzer: $%s1$", user);
+        whole << userLine;
+        // One line at most, below the verdict: a name can neither push the
+        // verdict out of sight nor pass for one. A little room is left, so
+        // that word wrapping never breaks the cut line.
+        const int width = ui->lblResult->contentsRect().width() - 8;
+        shown << ui->lblResult->fontMetrics().elidedText(userLine, Qt::ElideRight, width);
+    }
+    ui->lblResult->setText(linesFitting(shown));
+    SetPlainToolTip(ui->lblResult, whole.join(QLatin1Char('\n')));
+}
+
+// Whole lines while they fit, the verdict first; the first that does not fit
+// is cut and ends in "…", the rest is left to the tool tip.
+QString frmCheck::linesFitting(const QStringList& lines) const {
+    const QLabel* label = ui->lblResult;
+    const int room = label->contentsRect().height() / std::max(1, label->fontMetrics().lineSpacing());
+    QStringList shown;
+    int used = 0;
+    for (const QString& line : lines) {
+        const int needed = label->fontMetrics()
+                               .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, line)
+                               .height() /
+                           std::max(1, label->fontMetrics().lineSpacing());
+        if (used + needed <= room) {
+            shown << line;
+            used += needed;
+            continue;
+        }
+        if (used < room)
+            shown << TextFittingLines(label, line, room - used);
+        break;
+    }
+    return shown.join(QLatin1Char('\n'));
 }
 
 void frmCheck::done(int result) {
+    abandonCheck();
     wipePassword();
     QDialog::done(result);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/hashlibrary.h"
+#include "core/hashservices.h"
+#include "core/htpasswdline.h"
 
 #include <QDialog>
 
@@ -11,7 +13,9 @@ class frmCheck;
 }
 
 // Checks a password against a pasted hash or .htpasswd line: whether they
-// match, which method the hash uses and whether that method is weak.
+// match, which method the hash uses and whether that method is weak. The
+// check runs off the UI thread: the dialog stays responsive, "Cancel" (the
+// check button meanwhile), an edit or closing abandons it.
 class frmCheck : public QDialog {
     Q_OBJECT
 
@@ -25,9 +29,18 @@ public:
 private:
     void ApplyLanguage();
     void cmdCheck_Click();
-    QString verdictFor(const QString& pasted);
+    void startCheck();
+    void abandonCheck();
+    void showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line);
+    // The verdict's lines, the notes, then the user's line cut to its one
+    // line; as much as the label holds, all of it in the tool tip.
+    void showResult(const QStringList& lines, const QString& user, const QStringList& notes = {});
+    QString linesFitting(const QStringList& lines) const;
     void wipePassword();
 
     std::unique_ptr<Ui::frmCheck> ui;
     HashExports exports_;
+    // Each check, abandoned or not, has its own number; only the latest shows.
+    quint64 checkGeneration_ = 0;
+    bool checking_ = false;
 };

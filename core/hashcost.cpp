@@ -26,6 +26,11 @@ constexpr std::array kCalibrations = {
     Calibration{PWFORGE_SHA256, "$5$rounds=1000$abcdefghijklmnop"},
     Calibration{PWFORGE_SHA512, "$6$rounds=1000$abcdefghijklmnop"},
     Calibration{PWFORGE_YESCRYPT, "$y$j75$pCmcoVgaWUM41inJ7JZE7/"},
+    Calibration{PWFORGE_GOST_YESCRYPT, "$gy$j75$3tRgdVGFV2TeXJcPr8nXS."},
+    Calibration{PWFORGE_SCRYPT, "$7$8U..../....cMKiKct061jjvgFp"},
+    Calibration{PWFORGE_SHA1CRYPT, "$sha1$1000$ExEikPxcP5HEM//iU6K4$"},
+    Calibration{PWFORGE_SUNMD5, "$md5,rounds=1000$GoNCrOe6$"},
+    Calibration{PWFORGE_BSDICRYPT, "_..0.qjtb"},
 };
 
 double threadSeconds() {

@@ -3,7 +3,6 @@
 #include "settingsfile.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace {
@@ -31,11 +30,18 @@ int WorkFactorSetting(HashMethod method) {
     const WorkFactorRange& range = FormOf(method).workFactor;
     if (!range.exists())
         return 0;
-    const SettingKey key = SettingKeys::WorkFactorKey(range);
-    bool ok = false;
-    const qlonglong value = ReadSetting(key).trimmed().toLongLong(&ok);
-    if (!ok)
+    const QString text = ReadSetting(SettingKeys::WorkFactorKey(range)).trimmed();
+    // A whole number, however long: one too large for any integer type is
+    // still beyond the end of the range it goes to.
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QStringView digits = QStringView(text).sliced(
+        negative || text.startsWith(QLatin1Char('+')) ? 1 : 0);
+    if (digits.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
         return 0;
-    // Out-of-range numbers become the nearest end the library still clamps.
-    return static_cast<int>(std::clamp<qlonglong>(value, 1, std::numeric_limits<int>::max()));
+    bool ok = false;
+    qlonglong value = text.toLongLong(&ok);
+    if (!ok)
+        value = negative ? std::numeric_limits<qlonglong>::min() : std::numeric_limits<qlonglong>::max();
+    return static_cast<int>(std::clamp<qlonglong>(value, range.minimum, range.maximum));
 }

@@ -32,7 +32,8 @@ HashMethod HashMethodFromSetting(const QString& value);
 // What is stored for `method`: DES, APR1, BCRYPT, SHA256, SHA512 or YESCRYPT.
 QString HashMethodSettingValue(HashMethod method);
 
-// The work factor the settings file asks for `method`: the whole number under
-// its key, 0 (the library's default) when the key is missing, not a number or
-// the method has none. The library clamps it to what the method allows.
+// The work factor the settings file asks for `method`: the whole number
+// under its key moved into the method's range (a number beyond it, however
+// long, to its nearest end; 0 too), or 0 (the method's default) when the key
+// is missing, empty, not a whole number, or the method has none.
 int WorkFactorSetting(HashMethod method);

@@ -128,6 +128,37 @@ HashWork yescryptWorkOf(std::string_view parameters) {
     return yescryptWork(*logN, *r, t, g);
 }
 
+// scrypt's "$7$": log2 N in one character, then r and p in five each, the
+// lowest six bits first.
+HashWork scryptWorkOf(std::string_view setting) {
+    if (setting.size() < 11)
+        return {};
+    const auto value = [&](std::size_t from, std::size_t count) -> std::optional<double> {
+        double result = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t index = kCryptAlphabet.find(setting[from + i]);
+            if (index == std::string_view::npos)
+                return std::nullopt;
+            result += std::ldexp(static_cast<double>(index), static_cast<int>(6 * i));
+        }
+        return result;
+    };
+    const std::optional<double> logN = value(0, 1);
+    const std::optional<double> r = value(1, 5);
+    const std::optional<double> p = value(6, 5);
+    if (!logN || !r || !p)
+        return {};
+    const double bytes = std::ldexp(kYescryptBlockBytes * *r, static_cast<int>(*logN));
+    // Each of p lanes fills and reads the memory once: 2 N block mixes.
+    return {bytes / kYescryptBlockBytes * 2 * *p, bytes, 0};
+}
+
+// The digits up to the next '$' (or the end) as a count of rounds.
+HashWork roundsWork(std::string_view digits) {
+    const std::optional<std::uint64_t> rounds = digitsValue(digits.substr(0, digits.find('$')));
+    return rounds ? HashWork{static_cast<double>(*rounds), 0, 0} : HashWork{};
+}
+
 } // namespace
 
 HashWork WorkOfHash(const HashForm& form, std::string_view hash) {
@@ -147,7 +178,32 @@ HashWork WorkOfHash(const HashForm& form, std::string_view hash) {
         return rounds ? shaCryptWork(*rounds) : HashWork{};
     }
     case PWFORGE_YESCRYPT:
+    case PWFORGE_GOST_YESCRYPT:
         return yescryptWorkOf(rest);
+    case PWFORGE_SCRYPT:
+        return scryptWorkOf(rest);
+    case PWFORGE_SHA1CRYPT:
+        return roundsWork(rest);
+    case PWFORGE_SUNMD5: {
+        // 4096 rounds and as many more as ",rounds=" asks for.
+        constexpr std::string_view kRounds = ",rounds=";
+        HashWork work = rest.starts_with(kRounds) ? roundsWork(rest.substr(kRounds.size())) : HashWork{};
+        work.units += 4096;
+        return work;
+    }
+    case PWFORGE_BSDICRYPT: {
+        // Four characters of iteration count, the lowest six bits first.
+        if (rest.size() < 4)
+            return {};
+        double count = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t index = kCryptAlphabet.find(rest[static_cast<std::size_t>(i)]);
+            if (index == std::string_view::npos)
+                return {};
+            count += std::ldexp(static_cast<double>(index), 6 * i);
+        }
+        return {count, 0, 0};
+    }
     default:
         return {};
     }

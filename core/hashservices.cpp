@@ -3,12 +3,25 @@
 #include "hashparameters.h"
 #include "htpasswdline.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
 
 std::string_view viewOf(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// The library reads a password up to its first NUL: so does every crypt, and
+// so do the servers. The limits apply to what is read.
+bool cutAtNul(QByteArray& password) {
+    const qsizetype nul = password.indexOf('\0');
+    if (nul < 0)
+        return false;
+    // The bytes after it are wiped before they go.
+    std::fill(password.begin() + nul, password.end(), '\0');
+    password.truncate(nul);
+    return true;
 }
 
 // The longest password `method` takes, or 0 when `password` is within it.
@@ -43,6 +56,7 @@ HashDescription DescribeHash(const HashExports& exports, const QByteArray& hash)
 
 HashOutcome MakeHash(const HashExports& exports, QByteArray password, int method, int workFactor) {
     HashOutcome outcome;
+    outcome.cutAtNul = cutAtNul(password);
     if (const int limit = limitExceeded(method, password)) {
         password.fill('\0');
         outcome.kind = HashOutcome::Kind::PasswordTooLong;
@@ -72,6 +86,7 @@ CheckOutcome CheckPassword(const HashExports& exports, QByteArray password, cons
         outcome.kind = otherScheme ? CheckOutcome::Kind::UnknownMethod : CheckOutcome::Kind::Malformed;
         return outcome;
     }
+    outcome.cutAtNul = cutAtNul(password);
     if (const int limit = limitExceeded(outcome.hash.method, password)) {
         password.fill('\0');
         outcome.kind = CheckOutcome::Kind::PasswordTooLong;

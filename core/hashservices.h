@@ -42,6 +42,7 @@ struct HashOutcome {
     QByteArray hash;
     CostEstimate cost;     // filled for TooCostly
     int limitBytes = 0;    // filled for PasswordTooLong
+    bool cutAtNul = false; // only the bytes before a NUL were hashed, as crypt reads them
 };
 HashOutcome MakeHash(const HashExports& exports, QByteArray password, int method, int workFactor);
 
@@ -52,5 +53,6 @@ struct CheckOutcome {
     HashDescription hash;
     CostEstimate cost;     // filled for TooCostly
     int limitBytes = 0;    // filled for PasswordTooLong
+    bool cutAtNul = false; // only the bytes before a NUL were checked, as a server's crypt reads them
 };
 CheckOutcome CheckPassword(const HashExports& exports, QByteArray password, const QByteArray& hash);

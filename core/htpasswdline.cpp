@@ -52,6 +52,13 @@ HtpasswdLine ParseHtpasswdLine(const QString& text) {
     line.kind = HtpasswdLine::Kind::Hash;
     line.user = user;
     line.hash = hash.toLatin1();
+    if (colon >= 0) {
+        QStringView withoutLineEnd(text);
+        while (withoutLineEnd.endsWith(QLatin1Char('\n')) || withoutLineEnd.endsWith(QLatin1Char('\r')))
+            withoutLineEnd.chop(1);
+        line.readDifferently = withoutLineEnd.front().isSpace() || withoutLineEnd.back().isSpace() ||
+                               trimmed.indexOf(QLatin1Char(':'), colon + 1) >= 0;
+    }
     return line;
 }
 

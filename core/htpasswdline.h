@@ -16,6 +16,11 @@ struct HtpasswdLine {
     Kind kind = Kind::Empty;
     QString user; // empty for a bare hash
     QByteArray hash;
+    // A whole line with blanks before the user or after the hash, or with a
+    // further ":field" after the hash: Apache reads the user and hash above,
+    // nginx and lighttpd read the line otherwise and refuse the password.
+    // The line end a copy brings along does not count.
+    bool readDifferently = false;
 };
 
 HtpasswdLine ParseHtpasswdLine(const QString& text);

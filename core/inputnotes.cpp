@@ -12,7 +12,11 @@ bool isUtf8Continuation(char byte) {
 
 InputNotes NotesFor(const QByteArray& password, int significantBytes, const QString& typedSalt) {
     InputNotes notes;
-    if (significantBytes > 0 && password.size() > significantBytes) {
+    const qsizetype nul = password.indexOf('\0');
+    // A NUL beyond what the method reads changes nothing.
+    notes.cutAtNul = nul >= 0 && (significantBytes <= 0 || nul < significantBytes);
+    const qsizetype used = nul >= 0 ? nul : password.size();
+    if (significantBytes > 0 && used > significantBytes) {
         notes.passwordCut = true;
         notes.characterSplit = isUtf8Continuation(password[significantBytes]);
     }

@@ -47,12 +47,16 @@ bool isBcryptForm(std::string_view rest) {
            value >= kBcryptCost.minimum && value <= kBcryptCost.maximum;
 }
 
+bool isDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // "[rounds=<digits>$]<salt>$<body>"; crypt itself judges the rounds value.
 bool isShaCryptForm(std::string_view rest, std::size_t bodyLength) {
     if (consumePrefix(rest, "rounds=")) {
         std::string_view rounds;
-        if (!consumeField(rest, rounds) || rounds.empty() ||
-            !std::all_of(rounds.begin(), rounds.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (!consumeField(rest, rounds) || !isDigits(rounds))
             return false;
     }
     std::string_view salt;
@@ -74,6 +78,51 @@ bool isSha1Form(std::string_view rest) {
                        [](char c) { return kBase64Alphabet.find(c) != std::string_view::npos; });
 }
 
+// "<N><r: 5><p: 5><salt>$<body>"; crypt itself judges the parameters.
+bool isScryptForm(std::string_view rest) {
+    std::string_view setting;
+    return consumeField(rest, setting) && setting.size() >= 11 && isCryptText(setting) &&
+           isBody(rest, 43);
+}
+
+// "<rounds>$<salt>$<body>".
+bool isSha1CryptForm(std::string_view rest) {
+    std::string_view rounds;
+    std::string_view salt;
+    return consumeField(rest, rounds) && isDigits(rounds) && consumeField(rest, salt) &&
+           salt.size() <= 64 && isCryptText(salt) && isBody(rest, 28);
+}
+
+// "[,rounds=<digits>]$<salt>$[$]<body>" after "$md5".
+bool isSunMd5Form(std::string_view rest) {
+    if (consumePrefix(rest, ",rounds=")) {
+        std::string_view rounds;
+        if (!consumeField(rest, rounds) || !isDigits(rounds))
+            return false;
+    } else if (!consumePrefix(rest, "$")) {
+        return false;
+    }
+    std::string_view salt;
+    if (!consumeField(rest, salt) || salt.size() > 8 || !isCryptText(salt))
+        return false;
+    consumePrefix(rest, "$");
+    return isBody(rest, 22);
+}
+
+// "$" and the 32 lower-case hex digits of the MD4 digest.
+bool isNtForm(std::string_view rest) {
+    return consumePrefix(rest, "$") && rest.size() == 32 &&
+           std::all_of(rest.begin(), rest.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// Two salt characters and 11 for each block of 8 password bytes, up to 128 bytes.
+bool isBigcryptForm(std::string_view hash) {
+    return hash.size() > 13 && hash.size() <= 13 + 15 * 11 && (hash.size() - 13) % 11 == 0 &&
+           isCryptText(hash);
+}
+
 // Whether the text after the prefix has the form of `method`'s hashes.
 bool hasFormOf(std::int32_t method, std::string_view rest) {
     switch (method) {
@@ -92,6 +141,21 @@ bool hasFormOf(std::int32_t method, std::string_view rest) {
         return isYescryptForm(rest);
     case PWFORGE_SHA1:
         return isSha1Form(rest);
+    case PWFORGE_GOST_YESCRYPT:
+        return isYescryptForm(rest);
+    case PWFORGE_SCRYPT:
+        return isScryptForm(rest);
+    case PWFORGE_SHA1CRYPT:
+        return isSha1CryptForm(rest);
+    case PWFORGE_SUNMD5:
+        return isSunMd5Form(rest);
+    case PWFORGE_NTHASH:
+        return isNtForm(rest);
+    case PWFORGE_BSDICRYPT:
+        // Four characters of count, four of salt, eleven of hash.
+        return isBody(rest, 19);
+    case PWFORGE_BIGCRYPT:
+        return isBigcryptForm(rest);
     default:
         return false;
     }

@@ -71,6 +71,17 @@ inline constexpr std::array kHashForms = {
     HashForm{PWFORGE_BCRYPT, "$2a$", "bcrypt ($2a$)", false, kBcryptCost, 72, kCryptPasswordLimit},
     HashForm{PWFORGE_MD5CRYPT, "$1$", "MD5-crypt ($1$)", true, {}, 0, kCryptPasswordLimit},
     HashForm{PWFORGE_SHA1, "{SHA}", "SHA-1 ({SHA})", true, {}, 0, 0},
+    // The other forms the system crypt checks. $2x$ is bcrypt with the old
+    // sign-extension flaw for 8-bit characters; the rest are old, fast or both.
+    HashForm{PWFORGE_BCRYPT, "$2x$", "bcrypt ($2x$)", true, kBcryptCost, 72, kCryptPasswordLimit},
+    HashForm{PWFORGE_GOST_YESCRYPT, "$gy$", "GOST-yescrypt ($gy$)", false, kYescryptCost, 0,
+             kCryptPasswordLimit},
+    HashForm{PWFORGE_SCRYPT, "$7$", "scrypt ($7$)", false, {}, 0, kCryptPasswordLimit},
+    HashForm{PWFORGE_SHA1CRYPT, "$sha1$", "SHA-1-crypt ($sha1$)", true, {}, 0, kCryptPasswordLimit},
+    HashForm{PWFORGE_SUNMD5, "$md5", "SunMD5 ($md5$)", true, {}, 0, kCryptPasswordLimit},
+    HashForm{PWFORGE_NTHASH, "$3$", "NT-Hash ($3$)", true, {}, 0, kCryptPasswordLimit},
+    HashForm{PWFORGE_BSDICRYPT, "_", "BSDi-DES (_)", true, {}, 0, kCryptPasswordLimit},
+    HashForm{PWFORGE_BIGCRYPT, "", "bigcrypt (DES)", true, {}, 0, kCryptPasswordLimit},
 };
 
 inline constexpr std::size_t kMadeMethodCount = 6;

@@ -27,13 +27,21 @@ pwforge(AutoString* password, std::int32_t saltIndex1, std::int32_t saltIndex2);
 enum PwforgeMethod : std::int32_t {
     PWFORGE_DES = 0,
     PWFORGE_APR1 = 1,     // $apr1$, as htpasswd -m
-    PWFORGE_BCRYPT = 2,   // $2y$ when made, as htpasswd -B; $2a$ and $2b$ when checked
+    PWFORGE_BCRYPT = 2,   // $2y$ when made, as htpasswd -B; $2a$, $2b$ and $2x$ when checked
     PWFORGE_SHA256 = 3,   // $5$
     PWFORGE_SHA512 = 4,   // $6$
     PWFORGE_YESCRYPT = 5, // $y$
-    // Recognised by pwforge_identify and pwforge_verify only:
-    PWFORGE_MD5CRYPT = 6, // $1$
-    PWFORGE_SHA1 = 7,     // {SHA}
+    // Recognised by pwforge_identify and pwforge_verify only: every other form
+    // the system crypt (libxcrypt) checks, and Apache's {SHA}.
+    PWFORGE_MD5CRYPT = 6,       // $1$
+    PWFORGE_SHA1 = 7,           // {SHA}
+    PWFORGE_GOST_YESCRYPT = 8,  // $gy$
+    PWFORGE_SCRYPT = 9,         // $7$
+    PWFORGE_SHA1CRYPT = 10,     // $sha1$
+    PWFORGE_SUNMD5 = 11,        // $md5
+    PWFORGE_NTHASH = 12,        // $3$
+    PWFORGE_BSDICRYPT = 13,     // _ (BSDi extended DES)
+    PWFORGE_BIGCRYPT = 14,      // DES of each 8 bytes, 24 or more characters
     PWFORGE_UNKNOWN = -1
 };
 

@@ -147,9 +147,14 @@ void frmMain::endForMissingHashLibrary(HashLibrary::Status status) {
     QCoreApplication::exit(1);
 }
 
-// A hash on screen, or still being made, belongs to the input it started with.
+// A hash on screen, or still being made, belongs to the input it started with:
+// a hash still being made is abandoned, and the next Enter starts afresh.
 void frmMain::InputChanged() {
     ++hashGeneration;
+    if (hashRunning) {
+        hashRunning = false;
+        unsetCursor();
+    }
     ui->txtEncrypted->clear();
     updateMeter();
 }

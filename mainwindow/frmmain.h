@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/hashlibrary.h"
+#include "core/hashservices.h"
 #include "core/hashmethod.h"
 #include "core/inputnotes.h"
 
@@ -55,7 +56,9 @@ private:
     void ApplyMethodTexts();
     void mnuMethod_Click(int Index);
     void encryptWithMethod();
-    void showMethodResult(quint64 generation, const QByteArray& hash, const InputNotes& notes);
+    void showMethodResult(quint64 generation, const HashOutcome& outcome, const InputNotes& notes,
+                          int workFactor);
+    void showTooCostly(const CostEstimate& cost, int workFactor);
     void showNotes(const InputNotes& notes, HashMethod method);
     bool bindHashExports();
 
@@ -78,7 +81,8 @@ private:
     HashMethod method = HashMethod::DES;
     HashExports hashExports;  // bound at the first use of a method other than DES
     // Every change of password or method makes a new generation; a hash that
-    // comes back from an older one is dropped.
+    // comes back from an older one is dropped. hashRunning: a hash of the
+    // input on screen is being made (a second Enter adds nothing).
     quint64 hashGeneration = 0;
     bool hashRunning = false;
     QAction* mnuExtrasGenerate = nullptr;

@@ -4,17 +4,20 @@
 
 #include "ui_frmMain.h"
 
+#include "core/costtext.h"
+#include "core/hashjob.h"
 #include "core/hashservices.h"
 #include "core/language.h"
+#include "core/productinfo.h"
 #include "core/programstate.h"
 #include "core/serversupport.h"
 #include "core/settingsfile.h"
 #include "strengthmeter.h"
+#include "ui/criticalmessage.h"
 #include "ui/fittingtext.h"
 #include "ui/plaintooltip.h"
 
 #include <QActionGroup>
-#include <QtConcurrent/QtConcurrentRun>
 
 
 namespace {
@@ -100,36 +103,72 @@ void frmMain::encryptWithMethod() {
     showNotes({}, method);
 
     // The worker owns the only copy of the password bytes; MakeHash wipes it.
-    QtConcurrent::run([exports = hashExports, password = std::move(password), methodCode,
-                       workFactor]() mutable {
-        return MakeHash(exports, std::move(password), methodCode, workFactor);
-    }).then(this, [this, generation, notes](const HashOutcome& outcome) {
-        showMethodResult(generation, outcome.hash, notes);
-    });
+    // A hash too costly for any server is refused there before it starts.
+    RunHashJob(
+        this,
+        [exports = hashExports, password = std::move(password), methodCode, workFactor]() mutable {
+            return MakeHash(exports, std::move(password), methodCode, workFactor);
+        },
+        [this, generation, notes, workFactor](const HashOutcome& outcome) {
+            showMethodResult(generation, outcome, notes, workFactor);
+        });
 }
 
-void frmMain::showMethodResult(quint64 generation, const QByteArray& hash,
-                               const InputNotes& notes) {
-    hashRunning = false;
-    unsetCursor();
+void frmMain::showMethodResult(quint64 generation, const HashOutcome& outcome,
+                               const InputNotes& notes, int workFactor) {
+    // A result of an abandoned request: a later one owns the window now.
     if (generation != hashGeneration)
         return;
-    ui->txtEncrypted->setText(QString::fromLatin1(hash));
+    hashRunning = false;
+    unsetCursor();
+    if (outcome.kind == HashOutcome::Kind::TooCostly) {
+        showTooCostly(outcome.cost, workFactor);
+        return;
+    }
+    InputNotes shown = notes;
+    if (outcome.kind == HashOutcome::Kind::PasswordTooLong)
+        shown = {.passwordLimit = outcome.limitBytes};
+    ui->txtEncrypted->setText(QString::fromLatin1(outcome.hash));
     // Longer than the box: show its start, which names the method.
     ui->txtEncrypted->setCursorPosition(0);
-    showNotes(notes, method);
+    showNotes(shown, method);
+}
+
+// The work factor comes from the settings file; say which value to lower.
+void frmMain::showTooCostly(const CostEstimate& cost, int workFactor) {
+    const std::string_view key = FormOf(method).workFactor.settingsKey;
+    const QString setting = QString::fromLatin1(key.data(), qsizetype(key.size())) +
+                            QLatin1Char('=') +
+                            QString::number(hashExports.workFactor(int(method), workFactor));
+    const QString message =
+        text("Main|msgTooCostly",
+             "Ein Hash mit $%s1$ würde auf diesem Rechner $%s2$ brauchen. Bitte in pwforge.ini "
+             "einen kleineren Wert eintragen.")
+            .replace(QLatin1String("$%s1$"), setting)
+            .replace(QLatin1String("$%s2$"), CostText(cost)) +
+        QLatin1Char('\n') + CostLimitsText();
+    ShowCriticalMessage(this, ProductInfo::name(), message);
 }
 
 void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
     shownNotes = notes;
     shownNotesMethod = forMethod;
+    const bool des = forMethod == HashMethod::DES;
     QStringList lines;
+    // Each method's own limit: DES reads 8 bytes, bcrypt 72, and the system
+    // crypt takes none of 512 or more.
+    if (notes.passwordLimit > 0)
+        lines << text("Main|noteTooLong", "Zu lang: höchstens $%s1$ Bytes.")
+                     .replace(QLatin1String("$%s1$"), QString::number(notes.passwordLimit));
+    if (notes.cutAtNul)
+        lines << text("Main|noteNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
     if (notes.characterSplit)
-        lines << text("Main|noteDesSplit", "Nur 8 Bytes zählen; ein Zeichen wurde geteilt.");
-    else if (notes.passwordCut && forMethod == HashMethod::DES)
-        lines << text("Main|noteDesLength", "Nur die ersten 8 Bytes zählen.");
+        lines << (des ? text("Main|noteDesSplit", "Nur 8 Bytes zählen; ein Zeichen wurde geteilt.")
+                      : text("Main|noteBcryptSplit",
+                             "Nur 72 Bytes zählen; ein Zeichen wurde geteilt."));
     else if (notes.passwordCut)
-        lines << text("Main|noteBcryptLength", "Nur die ersten 72 Bytes zählen.");
+        lines << (des ? text("Main|noteDesLength", "Nur die ersten 8 Bytes zählen.")
+                      : text("Main|noteBcryptLength", "Nur die ersten 72 Bytes zählen."));
     if (notes.saltReplaced)
         lines << text("Main|noteSaltReplaced", "Salt-Zeichen zufällig ersetzt.");
     // The strength meter's verdict follows the notes; its tip adds what it assumes.

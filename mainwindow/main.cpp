@@ -1,18 +1,14 @@
-#include "frmmain.h"
+#include "programwindow.h"
 
 #include "core/productinfo.h"
 #include "core/startup.h"
 #include "platform/executablepath.h"
 #include "platform/processstart.h"
-#include "platform/terminationsignals.h"
 #include "ui/visualstyle.h"
 
 #include <QApplication>
-#include <QSessionManager>
-#include <QThreadPool>
 
 #include <cstdio>
-#include <cstdlib>
 
 // Start-up: settle the program folder, settings, styles and language, then
 // show the main window; the program lives as long as it does.
@@ -34,35 +30,7 @@ static int Main(int argc, char** argv) {
         return 0;
     ApplyVisualStyle();
 
-    frmMain window;
-    // A request to end from outside (kill, Ctrl+C, the end of the desktop
-    // session) closes the window as the user would, so its settings are saved.
-    const auto closeWindow = [&window] {
-        if (window.isVisible())
-            window.close();
-    };
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app,
-                     [&closeWindow] {
-                         closeWindow();
-                         // Also leaves any dialog's own event loop.
-                         QCoreApplication::quit();
-                     });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [&closeWindow](QSessionManager&) { closeWindow(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, closeWindow);
-
-    window.show();
-    const int status = QApplication::exec();
-    // A hash still running cannot be stopped, and nothing waits for its
-    // result any more: the window has closed and saved its settings. The
-    // application would wait for it on its way out (bcrypt at its highest
-    // cost takes days) and leave an invisible process behind.
-    if (QThreadPool::globalInstance()->activeThreadCount() > 0) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return RunMainWindow();
 }
 
 int main(int argc, char** argv) {

@@ -162,7 +162,8 @@ private slots:
         QTest::newRow("yescrypt above") << int(PWFORGE_YESCRYPT) << 12 << 11;
         QTest::newRow("md5crypt is only checked") << int(PWFORGE_MD5CRYPT) << 5 << 0;
         QTest::newRow("sha1 is only checked") << int(PWFORGE_SHA1) << 5 << 0;
-        QTest::newRow("unknown method") << 8 << 5 << -1;
+        QTest::newRow("gost-yescrypt is only checked") << int(PWFORGE_GOST_YESCRYPT) << 5 << 5;
+        QTest::newRow("unknown method") << 99 << 5 << -1;
         QTest::newRow("PWFORGE_UNKNOWN") << int(PWFORGE_UNKNOWN) << 5 << -1;
     }
     void workFactorsAreClamped() {
@@ -219,7 +220,8 @@ private slots:
     void significantBytesOfMethodsOnlyChecked() {
         QCOMPARE(pwforge_significant_bytes(PWFORGE_MD5CRYPT), 0);
         QCOMPARE(pwforge_significant_bytes(PWFORGE_SHA1), 0);
-        QCOMPARE(pwforge_significant_bytes(8), -1);
+        QCOMPARE(pwforge_significant_bytes(PWFORGE_BSDICRYPT), 0);
+        QCOMPARE(pwforge_significant_bytes(99), -1);
         QCOMPARE(pwforge_significant_bytes(PWFORGE_UNKNOWN), -1);
     }
 
@@ -325,6 +327,32 @@ private slots:
             << QByteArray("Hello world!") << int(PWFORGE_SHA256);
         QTest::newRow("$apr1$ with empty salt (openssl passwd -apr1 -salt '')")
             << QByteArray("$apr1$$jYtXyIcDHukcQfHjblNhq/") << QByteArray("x") << int(PWFORGE_APR1);
+        // Every other form the system crypt checks: reference vectors where
+        // they exist (crypt_blowfish's, the NT hash of "password"), else
+        // what the system crypt makes.
+        QTest::newRow("$2x$")
+            << QByteArray("$2x$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW")
+            << QByteArray("U*U") << int(PWFORGE_BCRYPT);
+        QTest::newRow("BSDi extended DES") << QByteArray("_J9..CCCCXBrJUJV154M")
+                                           << QByteArray("U*U*U*U*") << int(PWFORGE_BSDICRYPT);
+        QTest::newRow("NT hash") << QByteArray("$3$$8846f7eaee8fb117ad06bdd830b7586c")
+                                 << QByteArray("password") << int(PWFORGE_NTHASH);
+        QTest::newRow("bigcrypt") << QByteArray("abJnggxhB/yWI5Oupr.oYP.A")
+                                  << QByteArray("password12345678") << int(PWFORGE_BIGCRYPT);
+        QTest::newRow("gost-yescrypt")
+            << QByteArray("$gy$j75$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2")
+            << QByteArray("password") << int(PWFORGE_GOST_YESCRYPT);
+        QTest::newRow("scrypt")
+            << QByteArray("$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
+            << QByteArray("password") << int(PWFORGE_SCRYPT);
+        QTest::newRow("SHA-1-crypt")
+            << QByteArray("$sha1$1000$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q")
+            << QByteArray("password") << int(PWFORGE_SHA1CRYPT);
+        QTest::newRow("SunMD5 with rounds")
+            << QByteArray("$md5,rounds=1000$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/")
+            << QByteArray("password") << int(PWFORGE_SUNMD5);
+        QTest::newRow("SunMD5") << QByteArray("$md5$GoNCrOe6$$Iv6ZJa4d1/1zTPXQL9vG3/")
+                                << QByteArray("password") << int(PWFORGE_SUNMD5);
     }
     void checksOtherForms() {
         QFETCH(QByteArray, hash);
@@ -350,7 +378,13 @@ private slots:
         QTest::newRow("DES with newline") << QByteArray("abJnggxhB/yWI\n") << unknown << -1;
         QTest::newRow("DES non-canonical last character")
             << QByteArray("abJnggxhB/yWJ") << int(PWFORGE_DES) << 0;
-        QTest::newRow("BSD extended DES") << QByteArray("_J9..CCCCXBrJUJV154M") << unknown << -1;
+        QTest::newRow("BSD extended DES cut short") << QByteArray("_J9..CCCCXBrJUJV154") << unknown
+                                                    << -1;
+        QTest::newRow("bigcrypt between blocks") << QByteArray("abJnggxhB/yWI5Oupr.oYP.")
+                                                 << unknown << -1;
+        QTest::newRow("NT hash in upper case")
+            << QByteArray("$3$$8846F7EAEE8FB117AD06BDD830B7586C") << unknown << -1;
+        QTest::newRow("scrypt short setting") << QByteArray("$7$6U..../...$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6") << unknown << -1;
         QTest::newRow("apr1 prefix only") << QByteArray("$apr1$") << unknown << -1;
         QTest::newRow("apr1 short body") << QByteArray("$apr1$saltsalt$yAAkm4libquA.ZWLHbSBq")
                                          << unknown << -1;
@@ -374,8 +408,8 @@ private slots:
         QTest::newRow("bcrypt short body")
             << QByteArray("$2y$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOe") << unknown
             << -1;
-        QTest::newRow("$2x$ (the flawed variant)")
-            << QByteArray("$2x$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW") << unknown
+        QTest::newRow("$2x$ cut short")
+            << QByteArray("$2x$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOe") << unknown
             << -1;
         QTest::newRow("sha256 rounds crypt refuses")
             << QByteArray("$5$rounds=10$saltstring$5B8vYYiY.CVt1RlTTf8KbXBH3hsxY/GNooZaBBGWEc5")

@@ -3,7 +3,10 @@
 #include "core/hashlibrary.h"
 #include "core/hashmethod.h"
 #include "core/hashservices.h"
+#include "core/programstate.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -177,6 +180,22 @@ private slots:
         QTest::newRow("yescrypt huge t") << yescryptWith("j9T/zzzzzz") << false;
         QTest::newRow("yescrypt N = 2^40") << yescryptWith("jbT") << false;
         QTest::newRow("DES") << QByteArray("abJnggxhB/yWI") << true;
+        // The other costly forms the system crypt checks.
+        QTest::newRow("bcrypt $2x$ cost 31") << bcryptOfCost("$2x$", 31) << false;
+        QTest::newRow("SHA-1-crypt, most rounds")
+            << QByteArray("$sha1$4294967295$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q")
+            << false;
+        QTest::newRow("SHA-1-crypt, 1000 rounds")
+            << QByteArray("$sha1$1000$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q") << true;
+        QTest::newRow("SunMD5, most rounds")
+            << QByteArray("$md5,rounds=4294963199$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/") << false;
+        QTest::newRow("scrypt, N = 2^40")
+            << QByteArray("$7$bU..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
+            << false;
+        QTest::newRow("scrypt, small")
+            << QByteArray("$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
+            << true;
+        QTest::newRow("GOST-yescrypt 4 GiB") << QByteArray("$gy$jHT$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2") << false;
     }
     void refusesWhatNoServerWouldCheck() {
         QFETCH(QByteArray, hash);
@@ -284,6 +303,71 @@ private slots:
             QCOMPARE(VerifyPassword(exports, password, outcome.hash), 1);
         if (kind == int(HashOutcome::Kind::TooCostly))
             QVERIFY(outcome.cost.seconds > kCostLimitSeconds);
+    }
+
+    // Like crypt, the services read a password up to its first NUL, and say so;
+    // the limits apply to what is read.
+    void passwordsAreReadUpToANul() {
+        const QByteArray withNul = QByteArray("pw\0zzz", 6) + QByteArray(600, 'z');
+        const HashOutcome made = MakeHash(exports, withNul, PWFORGE_BCRYPT, 4);
+        QCOMPARE(made.kind, HashOutcome::Kind::Ok);
+        QVERIFY(made.cutAtNul);
+        QCOMPARE(VerifyPassword(exports, "pw", made.hash), 1);
+        const CheckOutcome checked = CheckPassword(exports, withNul, made.hash);
+        QCOMPARE(checked.kind, CheckOutcome::Kind::Match);
+        QVERIFY(checked.cutAtNul);
+        const CheckOutcome plain = CheckPassword(exports, "pw", made.hash);
+        QCOMPARE(plain.kind, CheckOutcome::Kind::Match);
+        QVERIFY(!plain.cutAtNul && !MakeHash(exports, "pw", PWFORGE_DES, 0).cutAtNul);
+    }
+
+    // Values outside a range go to its nearest end, however long the number.
+    void workFactorsFromTheSettingsFile_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<int>("workFactor"); // 0: the method's default
+        const int bcrypt = int(HashMethod::Bcrypt);
+        const int sha256 = int(HashMethod::SHA256);
+        const int sha512 = int(HashMethod::SHA512);
+        const int yescrypt = int(HashMethod::Yescrypt);
+        const QByteArray huge = "99999999999999999999";
+        QTest::newRow("bcrypt 12") << QByteArray("BcryptCost=12") << bcrypt << 12;
+        QTest::newRow("bcrypt with blanks and +") << QByteArray("BcryptCost= +7 ") << bcrypt << 7;
+        QTest::newRow("bcrypt huge") << "BcryptCost=" + huge << bcrypt << 31;
+        QTest::newRow("bcrypt huge negative") << "BcryptCost=-" + huge << bcrypt << 4;
+        QTest::newRow("bcrypt 0") << QByteArray("BcryptCost=0") << bcrypt << 4;
+        QTest::newRow("bcrypt -1") << QByteArray("BcryptCost=-1") << bcrypt << 4;
+        QTest::newRow("bcrypt 32") << QByteArray("BcryptCost=32") << bcrypt << 31;
+        QTest::newRow("bcrypt empty") << QByteArray("BcryptCost=") << bcrypt << 0;
+        QTest::newRow("bcrypt word") << QByteArray("BcryptCost=high") << bcrypt << 0;
+        QTest::newRow("bcrypt 1e3") << QByteArray("BcryptCost=1e3") << bcrypt << 0;
+        QTest::newRow("bcrypt Arabic-Indic digits")
+            << QByteArray("BcryptCost=\xd9\xa1\xd9\xa2") << bcrypt << 0;
+        QTest::newRow("rounds huge") << "ShaRounds=" + huge << sha256 << 999999999;
+        QTest::newRow("rounds 0") << QByteArray("ShaRounds=0") << sha512 << 1000;
+        QTest::newRow("rounds beyond int") << QByteArray("ShaRounds=4294967296") << sha512
+                                           << 999999999;
+        QTest::newRow("rounds 6000") << QByteArray("ShaRounds=6000") << sha256 << 6000;
+        QTest::newRow("yescrypt huge") << "YescryptCost=" + huge << yescrypt << 11;
+        QTest::newRow("yescrypt 0") << QByteArray("YescryptCost=0") << yescrypt << 1;
+        QTest::newRow("yescrypt 12") << QByteArray("YescryptCost=12") << yescrypt << 11;
+        QTest::newRow("DES has none") << "BcryptCost=" + huge << int(HashMethod::DES) << 0;
+    }
+    void workFactorsFromTheSettingsFile() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, method);
+        QFETCH(int, workFactor);
+        QTemporaryDir folder;
+        IniFile = folder.filePath(QStringLiteral("pwforge.ini"));
+        QFile file(IniFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\n" + line + "\n");
+        file.close();
+        const int read = WorkFactorSetting(static_cast<HashMethod>(method));
+        QCOMPARE(read, workFactor);
+        // The library uses it as it stands.
+        if (read != 0)
+            QCOMPARE(exports.workFactor(method, read), read);
     }
 
     // The table is what the settings file and the library agree on.

@@ -1,5 +1,8 @@
 // The hash method menu, the slow methods' hashes off the UI thread and the
 // notes on what became of the input.
+#include "core/costtext.h"
+#include "core/hashjob.h"
+#include "core/hashservices.h"
 #include "core/hashlibrary.h"
 #include "core/language.h"
 #include "core/programstate.h"
@@ -17,7 +20,6 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -65,6 +67,18 @@ class MethodMenuTest : public QObject {
 
     bool busy() { return window->cursor().shape() == Qt::BusyCursor; }
 
+    // The note's tip without the strength meter's part, which follows the
+    // notes and which the password box carries as well.
+    QString noteWithoutMeter() {
+        QString tip = control<QLabel>("lblNote")->accessibleDescription();
+        const QString meter = control<QLineEdit>("txtPassword")->accessibleDescription();
+        if (!meter.isEmpty() && tip.endsWith(meter))
+            tip.chop(meter.size());
+        if (tip.endsWith(QLatin1Char('\n')))
+            tip.chop(1);
+        return tip;
+    }
+
     void enter(const QString& password, const QString& salt = QString()) {
         control<QLineEdit>("txtPassword")->setText(password);
         control<QLineEdit>("txtSalt")->setText(salt);
@@ -78,6 +92,9 @@ class MethodMenuTest : public QObject {
         return control<QLineEdit>("txtEncrypted")->text();
     }
 
+    // Every hash job, abandoned ones too, has ended.
+    void waitForHashJobs() { QTRY_COMPARE_WITH_TIMEOUT(RunningHashJobs(), 0, 60000); }
+
     bool matches(const QString& password, const QString& hash) {
         return VerifyPassword(exports, password.toUtf8(), hash.toLatin1()) == 1;
     }
@@ -85,7 +102,6 @@ class MethodMenuTest : public QObject {
 private slots:
     void initTestCase() {
         QCOMPARE(library.bind(&exports), HashLibrary::Status::Ok);
-        QThreadPool::globalInstance()->setMaxThreadCount(4);
     }
     void init() {
         AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR);
@@ -93,7 +109,7 @@ private slots:
     }
     void cleanup() {
         window.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        waitForHashJobs();
     }
 
     void storedValueChoosesMethod_data() {
@@ -205,19 +221,78 @@ private slots:
         enter(QStringLiteral("geheim"));
         QVERIFY(busy());
         QVERIFY(control<QLineEdit>("txtEncrypted")->text().isEmpty());
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        QCOMPARE(RunningHashJobs(), 1);
         // A second Enter and a click on the button start nothing new.
         QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Return);
         QTest::mouseClick(control<QWidget>("cmdEncrypt"), Qt::LeftButton);
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        QCOMPARE(RunningHashJobs(), 1);
 
         QTRY_VERIFY_WITH_TIMEOUT(!busy(), 30000);
         QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
         const QString hash = control<QLineEdit>("txtEncrypted")->text();
         QVERIFY2(hash.startsWith("$2y$12$") && matches("geheim", hash), qPrintable(hash));
-        QThreadPool::globalInstance()->waitForDone();
+        waitForHashJobs();
         QTest::qWait(20);
         QCOMPARE(control<QLineEdit>("txtEncrypted")->text(), hash);
+    }
+
+    // Work factors inside the documented ranges that no server would spend:
+    // refused at once with the value to lower and the time it would take.
+    void tooCostlyWorkFactorsAreRefused_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("setting");
+        QTest::newRow("bcrypt cost 31") << QByteArray("HashMethod=BCRYPT\nBcryptCost=31") << 2
+                                        << "BcryptCost=31";
+        QTest::newRow("bcrypt cost of 20 digits, the range's end")
+            << QByteArray("HashMethod=BCRYPT\nBcryptCost=99999999999999999999") << 2
+            << "BcryptCost=31";
+        QTest::newRow("SHA-256, a billion rounds")
+            << QByteArray("HashMethod=SHA256\nShaRounds=999999999") << 3 << "ShaRounds=999999999";
+        QTest::newRow("SHA-512, a billion rounds")
+            << QByteArray("HashMethod=SHA512\nShaRounds=999999999") << 4 << "ShaRounds=999999999";
+    }
+    void tooCostlyWorkFactorsAreRefused() {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, method);
+        QFETCH(QString, setting);
+        open("[Settings]\n" + settings + "\n");
+        MessageBoxCatcher boxes;
+        enter(QStringLiteral("geheim"));
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.message.shown, 10000);
+        const QString cost = CostText(EstimateHashCost(method, setting.section('=', 1).toInt()));
+        QVERIFY2(boxes.message.text.contains(setting + QLatin1Char(' ')) &&
+                     boxes.message.text.contains(cost) && cost.contains(QLatin1String("etwa")),
+                 qPrintable(boxes.message.text));
+        QVERIFY(!busy());
+        QVERIFY(control<QLineEdit>("txtEncrypted")->text().isEmpty());
+        QCOMPARE(RunningHashJobs(), 0);
+    }
+
+    // A slow hash never holds up the next request: switching to DES and
+    // pressing Enter gives its hash at once while the abandoned one runs on.
+    void newRequestAbandonsTheRunningOne() {
+        open("[Settings]\nHashMethod=BCRYPT\nBcryptCost=16\n");
+        auto* result = control<QLineEdit>("txtEncrypted");
+        enter(QStringLiteral("first"));
+        QVERIFY(busy());
+        methodItem(0)->trigger();
+        QVERIFY(!busy());
+        const QString des = hashFor(QStringLiteral("second"), QStringLiteral("ab"));
+        QCOMPARE(RunningHashJobs(), 1);
+        QVERIFY2(des.startsWith("ab") && des.size() == 13 && matches("second", des),
+                 qPrintable(des));
+        // And again with a slow method: a fresh job, not a queue behind the old one.
+        control<QLineEdit>("txtPassword")->setText(QStringLiteral("third"));
+        methodItem(1)->trigger();
+        QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(result->text().startsWith("$apr1$"), 2000);
+        QVERIFY(RunningHashJobs() >= 1);
+        QVERIFY(matches("third", result->text()));
+        const QString shown = result->text();
+        waitForHashJobs();
+        QTest::qWait(20); // the abandoned bcrypt hash came back and was dropped
+        QCOMPARE(result->text(), shown);
     }
 
     void resultOfAChangedInputIsDropped_data() {
@@ -236,7 +311,7 @@ private slots:
         else
             control<QLineEdit>("txtPassword")->setText(QStringLiteral("second"));
         QTRY_VERIFY_WITH_TIMEOUT(!busy(), 30000);
-        QThreadPool::globalInstance()->waitForDone();
+        waitForHashJobs();
         QTest::qWait(20);
         QVERIFY2(result->text().isEmpty(), qPrintable(result->text()));
 
@@ -255,7 +330,7 @@ private slots:
         QVERIFY(window->close());
         QVERIFY(!window->isVisible());
         window.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        waitForHashJobs();
         QTest::qWait(20); // the finished hash finds no window, and nothing breaks
     }
 
@@ -269,7 +344,7 @@ private slots:
         QCOMPARE(status, 0);
         QVERIFY(!window->isVisible());
         window.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        waitForHashJobs();
         QTest::qWait(20); // the finished hash finds no window, and nothing breaks
     }
 
@@ -309,6 +384,17 @@ private slots:
                                           << "";
         QTest::newRow("bcrypt, 73 bytes") << bcrypt << QString(73, 'x') << ""
                                           << "Nur die ersten 72 Bytes zählen.";
+        // Each method's note names its own limit.
+        QTest::newRow("bcrypt, cut inside ä") << bcrypt << QString(71, 'a') + "ä" << ""
+                                              << "Nur 72 Bytes zählen; ein Zeichen wurde geteilt.";
+        const QString nul = QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt.");
+        QTest::newRow("DES, NUL") << QByteArray() << QString("pw") + QChar(0) + "zzz"
+                                  << "ab" << nul;
+        QTest::newRow("DES, NUL after 8 bytes")
+            << QByteArray() << QString("123456789") + QChar(0) + "z" << "ab" << des8;
+        QTest::newRow("bcrypt, NUL") << bcrypt << QString("pw") + QChar(0) + "zzz" << "" << nul;
+        QTest::newRow("SHA-256, NUL first") << QByteArray("HashMethod=SHA256") << QChar(0) + QString("x")
+                                            << "" << nul;
         QTest::newRow("SHA-512, 300 bytes")
             << QByteArray("HashMethod=SHA512") << QString(300, 'x') << ""
             << "";
@@ -345,6 +431,52 @@ private slots:
         const QRect needed = metrics.boundingRect(QRect(0, 0, 148, 1000), Qt::TextWordWrap, shown);
         QVERIFY2(needed.height() <= 2 * metrics.lineSpacing(), qPrintable(shown));
         QVERIFY(lblNote->isVisible());
+    }
+
+    // The system crypt takes no password of 512 bytes or more: no hash, and
+    // a note that says why, instead of an empty box.
+    void tooLongPasswordsGetANote_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("hashed");
+        QTest::addColumn<QString>("note");
+        const QString tooLong = QStringLiteral("Zu lang: höchstens 511 Bytes.");
+        const QByteArray bcrypt("HashMethod=BCRYPT\nBcryptCost=4");
+        QTest::newRow("bcrypt, 511") << bcrypt << 511 << true << "Nur die ersten 72 Bytes zählen.";
+        QTest::newRow("bcrypt, 512") << bcrypt << 512 << false << tooLong;
+        QTest::newRow("SHA-512, 512") << QByteArray("HashMethod=SHA512") << 512 << false << tooLong;
+        QTest::newRow("yescrypt, 1000")
+            << QByteArray("HashMethod=YESCRYPT\nYescryptCost=1") << 1000 << false << tooLong;
+        QTest::newRow("Apache MD5, 1000") << QByteArray("HashMethod=APR1") << 1000 << true << "";
+    }
+    void tooLongPasswordsGetANote() {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, bytes);
+        QFETCH(bool, hashed);
+        QFETCH(QString, note);
+        open("[Settings]\n" + settings + "\n");
+        const QString password(bytes, 'p');
+        const QString hash = hashFor(password);
+        QCOMPARE(!hash.isEmpty(), hashed);
+        if (hashed)
+            QVERIFY(matches(password, hash));
+        QCOMPARE(noteWithoutMeter(), note);
+    }
+
+    // What is hashed is what the note says: the part before the NUL.
+    void passwordWithNulIsHashedAsTheNoteSays_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("DES") << QByteArray();
+        QTest::newRow("bcrypt") << QByteArray("HashMethod=BCRYPT\nBcryptCost=4");
+        QTest::newRow("Apache MD5") << QByteArray("HashMethod=APR1");
+    }
+    void passwordWithNulIsHashedAsTheNoteSays() {
+        QFETCH(QByteArray, settings);
+        open("[Settings]\n" + settings + "\n");
+        const QString hash = hashFor(QString("pw") + QChar(0) + "zzz", QStringLiteral("ab"));
+        QVERIFY2(matches(QStringLiteral("pw"), hash), qPrintable(hash));
+        QCOMPARE(noteWithoutMeter(),
+                 QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt."));
     }
 
     void notesFollowTheLanguage() {

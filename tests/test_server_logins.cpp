@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr int kMethods = PWFORGE_SHA1 + 1; // every PwforgeMethod the table has a column for
+// Every PwforgeMethod the table has a column for but bigcrypt, which nothing
+// here makes.
+constexpr int kMethods = PWFORGE_BSDICRYPT + 1;
 
 // Plain ASCII, two non-ASCII scripts and a lone space: servers and the hash
 // methods have to agree on the UTF-8 bytes a browser sends.
@@ -41,17 +43,40 @@ QByteArray libraryHash(const QByteArray& password, int method) {
     return hash;
 }
 
-// $1$ and {SHA} are checked by the library but not made by it.
+// The system crypt's hash with a fresh setting of the form `prefix` names.
+QByteArray systemHash(const QByteArray& password, const char* prefix) {
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn(prefix, 0, nullptr, 0, setting, sizeof setting))
+        return QByteArray();
+    struct crypt_data work;
+    std::memset(&work, 0, sizeof work);
+    const char* hash = crypt_rn(password.constData(), setting, &work, sizeof work);
+    return hash && hash[0] != '*' ? QByteArray(hash) : QByteArray();
+}
+
+// The forms the library checks but does not make come from the system crypt,
+// {SHA} from its definition.
 QByteArray hashFor(const QByteArray& password, int method) {
-    if (method == PWFORGE_SHA1)
+    switch (method) {
+    case PWFORGE_SHA1:
         return "{SHA}" + QCryptographicHash::hash(password, QCryptographicHash::Sha1).toBase64();
-    if (method == PWFORGE_MD5CRYPT) {
-        struct crypt_data work;
-        std::memset(&work, 0, sizeof work);
-        const char* hash = crypt_rn(password.constData(), "$1$pwforge$", &work, sizeof work);
-        return hash ? QByteArray(hash) : QByteArray();
+    case PWFORGE_MD5CRYPT:
+        return systemHash(password, "$1$");
+    case PWFORGE_GOST_YESCRYPT:
+        return systemHash(password, "$gy$");
+    case PWFORGE_SCRYPT:
+        return systemHash(password, "$7$");
+    case PWFORGE_SHA1CRYPT:
+        return systemHash(password, "$sha1$");
+    case PWFORGE_SUNMD5:
+        return systemHash(password, "$md5");
+    case PWFORGE_NTHASH:
+        return systemHash(password, "$3$");
+    case PWFORGE_BSDICRYPT:
+        return systemHash(password, "_");
+    default:
+        return libraryHash(password, method);
     }
-    return libraryHash(password, method);
 }
 
 QByteArray userFor(int method, int password) {
@@ -323,6 +348,10 @@ private:
                            "server.document-root = \"%3\"\nserver.bind = \"127.0.0.1\"\n"
                            "server.port = %2\nserver.errorlog = \"%1/error.log\"\n"
                            "server.pid-file = \"%1/lighttpd.pid\"\n"
+                           // Its second's pause after a wrong password would
+                           // only make the test slow.
+                           "server.feature-flags = (\"auth.delay-invalid-creds\" => "
+                           "\"disable\")\n"
                            "auth.backend = \"htpasswd\"\n"
                            "auth.backend.htpasswd.userfile = \"%4\"\n"
                            "auth.require = (\"\" => (\"method\" => \"basic\", \"realm\" => "
