@@ -30,8 +30,6 @@
 
 #include <memory>
 
-#include <sched.h>
-#include <sys/mount.h>
 
 class ChoosingTest : public QObject {
     Q_OBJECT
@@ -245,10 +243,7 @@ private slots:
     // (run in a child whose /dev/urandom reads as /dev/null).
     void unreadableRandomSourceIsAnError() {
         const int status = RunInChild([] {
-            if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return 77;
-            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount("/dev/null", "/dev/urandom", nullptr, MS_BIND, nullptr) != 0)
+            if (!HideRandomSourceInThisChild())
                 return 77;
             int failures = 0;
             for (const char* kind : {"optPassphrase", "optRandom"}) {

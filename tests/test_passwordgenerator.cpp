@@ -7,8 +7,6 @@
 #include <QSet>
 #include <QTest>
 
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -108,11 +106,7 @@ private slots:
     // /dev/null: both generators must fail instead of making a password.
     void unreadableRandomSourceMakesNoPassword() {
         const int status = RunInChild([] {
-            if (unshare(CLONE_NEWNS) != 0 &&
-                unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return 77;
-            if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                mount("/dev/null", "/dev/urandom", nullptr, MS_BIND, nullptr) != 0)
+            if (!HideRandomSourceInThisChild())
                 return 77;
             const GeneratedPassword words = GeneratePassphrase(kDefaultPassphraseWords);
             const GeneratedPassword chars = GenerateRandomPassword(kDefaultPasswordLength);
