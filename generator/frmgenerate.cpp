@@ -44,7 +44,7 @@ void frmGenerate::ApplyLanguage() {
     ui->optPassphrase->setText(text("Generate|optPassphrase", "Pass&phrase aus Wörtern"));
     ui->optRandom->setText(text("Generate|optRandom", "&Zufällige Zeichen"));
     ui->cmdGenerate->setText(text("Generate|cmdGenerate", "&Erzeugen"));
-    ui->cmdCancel->setText(text("Generate|cmdCancel", "Abbrechen"));
+    ui->cmdCancel->setText(text("Public|cmdCancel", "Abbrechen"));
     ui->lblCount->setText(ui->optPassphrase->isChecked()
                               ? text("Generate|lblWords", "&Anzahl der Wörter:")
                               : text("Generate|lblLength", "&Anzahl der Zeichen:"));

@@ -66,8 +66,8 @@ void frmWorkFactor::ApplyLanguage() {
     ui->lblBcrypt->setText(text("Work|lblBcrypt", "&bcrypt-Kosten:"));
     ui->lblYescrypt->setText(text("Work|lblYescrypt", "&yescrypt-Kosten:"));
     ui->lblShaRounds->setText(text("Work|lblShaRounds", "&SHA-crypt-Runden:"));
-    ui->cmdOk->setText(text("Work|cmdOk", "OK"));
-    ui->cmdCancel->setText(text("Work|cmdCancel", "Abbrechen"));
+    ui->cmdOk->setText(text("Public|cmdOk", "Ok"));
+    ui->cmdCancel->setText(text("Public|cmdCancel", "Abbrechen"));
 }
 
 // The ranges and defaults are the method table's, the values the ones a hash
