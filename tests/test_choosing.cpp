@@ -219,6 +219,9 @@ private slots:
         auto* hash = control<QLineEdit>("txtEncrypted");
         QTRY_VERIFY_WITH_TIMEOUT(!hash->text().isEmpty(), 30000);
         QCOMPARE(VerifyPassword(exports, password->text().toUtf8(), hash->text().toLatin1()), 1);
+        // Its strength shows as a typed password's would.
+        QTRY_VERIFY(!password->accessibleDescription().isEmpty());
+        QVERIFY(control<QLabel>("lblNote")->isVisible());
         // Hiding it again is the user's choice, as for a typed password.
         QTest::mouseClick(control<QCheckBox>("chkHidePwd"), Qt::LeftButton);
         QCOMPARE(password->echoMode(), QLineEdit::Password);
