@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -30,16 +31,18 @@ void RunDetachedJob(QObject* receiver, std::function<std::function<void()>()> wo
     relay->moveToThread(receiver->thread());
     const QPointer<QObject> guard(receiver);
     ++running;
-    auto job = [relay, guard, work = std::move(work)]() mutable {
+    // One job object, never copied: the work may hold a password, and a copy
+    // would outlive the one the work wipes.
+    auto job = std::make_shared<std::function<void()>>([relay, guard, work = std::move(work)] {
         std::function<void()> result = work();
         --running;
         deliver(relay, guard, std::move(result));
-    };
+    });
     try {
-        std::thread(job).detach();
+        std::thread([job] { (*job)(); }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the work runs here, slow but never lost.
-        job();
+        (*job)();
     }
 }
 

@@ -28,8 +28,9 @@ bool equalInConstantTime(std::string_view a, std::string_view b) {
 // DES reads no more than eight bytes; handing crypt only those keeps the hash
 // pwforge makes and never lets a long password make it fail.
 std::string desHashOf(const PasswordBytes& phrase, const std::string& setting) {
-    char significant[9] = {};
-    std::copy_n(phrase.text(), std::min<std::size_t>(phrase.size(), 8), significant);
+    constexpr std::size_t kSignificant = kHashForms[PWFORGE_DES].significantBytes;
+    char significant[kSignificant + 1] = {};
+    std::copy_n(phrase.text(), std::min(phrase.size(), kSignificant), significant);
     std::string hash = cryptOf(significant, setting.c_str());
     explicit_bzero(significant, sizeof significant);
     return hash;

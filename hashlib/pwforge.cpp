@@ -1,5 +1,6 @@
 #include "pwforge.h"
 
+#include "methodtable.h"
 #include "passwordhandoff.h"
 #include "platform/saltalphabet.h"
 
@@ -13,7 +14,7 @@ constexpr std::int32_t kDefaultSaltIndex1 = 32; // "G"
 constexpr std::int32_t kDefaultSaltIndex2 = 2;  // "c"
 constexpr std::uint32_t kHashLength = 13;
 // Traditional DES crypt reads no more than the first eight bytes of the password.
-constexpr std::size_t kSignificantBytes = 8;
+constexpr std::size_t kSignificantBytes = kHashForms[PWFORGE_DES].significantBytes;
 
 char saltCharacter(std::int32_t index, std::int32_t fallback) {
     if (index < 0 || index >= kSaltAlphabetSize)

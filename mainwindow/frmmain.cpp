@@ -22,7 +22,7 @@
 namespace {
 
 // The pwforge entry point reads no more than this many password bytes.
-constexpr int kDesSignificantBytes = 8;
+constexpr int kDesSignificantBytes = kHashForms[PWFORGE_DES].significantBytes;
 
 // 1 for a stored value starting with a non-zero digit, 0 for "0"; anything
 // else leaves `current` as it is.

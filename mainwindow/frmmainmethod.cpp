@@ -178,7 +178,11 @@ void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
     shown.removeAll(QString());
     tip.removeAll(QString());
     const QString note = shown.join(QLatin1Char(' '));
-    ui->lblNote->setText(TextFittingLines(ui->lblNote, note, 2));
+    QString fitting = TextFittingLines(ui->lblNote, note, 2);
+    // The notes on the input come first: the verdict gives way when both do not fit.
+    if (!fitting.startsWith(inputNotes))
+        fitting = TextFittingLines(ui->lblNote, inputNotes, 2);
+    ui->lblNote->setText(fitting);
     SetPlainToolTip(ui->lblNote, tip.join(QLatin1Char('\n')));
     ui->lblNote->setVisible(!note.isEmpty());
 }

@@ -39,7 +39,7 @@ protected:
     }
 };
 
-const QString kCostlyBcrypt = QStringLiteral("$2y$18$") + QString(53, QLatin1Char('A'));
+const QString kCostlyBcrypt = QStringLiteral("$2y$17$") + QString(53, QLatin1Char('A'));
 
 void startCheck() {
     QWidget* dialog = QApplication::activeModalWidget();

@@ -423,7 +423,8 @@ private slots:
         // The whole note is the tip; the label shows as much as two lines hold.
         QCOMPARE(lblNote->accessibleDescription(), note.isEmpty() ? meter : note + '\n' + meter);
         const QString shown = lblNote->text();
-        QVERIFY2(shown == whole ||
+        // The meter's verdict gives way to the notes when both do not fit.
+        QVERIFY2(shown == whole || (!note.isEmpty() && shown == note) ||
                      (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))),
                  qPrintable(shown));
         QVERIFY2(shown.startsWith(note.left(shown.size() - 1)), qPrintable(shown));
@@ -532,6 +533,38 @@ private slots:
             if (item->text() == QLatin1String("English"))
                 item->trigger();
         QCOMPARE(shown(), english);
+    }
+
+    // In every shipped language each note names its method's own limit and
+    // fits the label's two lines whole.
+    void notesNameTheirLimitInEveryLanguage() {
+        open("[Settings]\nBcryptCost=4\n");
+        const QList<QAction*> languages = control<QMenu>("mnuExtrasLanguage")->actions();
+        QVERIFY(languages.size() >= 13);
+        const struct {
+            int method;
+            QString password;
+            const char* limit;
+        } cases[] = {{0, QStringLiteral("1234567ä"), "8"},
+                     {2, QString(71, 'a') + QStringLiteral("ä"), "72"},
+                     {2, QString(600, 'a'), "511"},
+                     {2, QString("pw") + QChar(0) + "x", ""}};
+        auto* note = control<QLabel>("lblNote");
+        for (QAction* language : languages) {
+            language->trigger();
+            QStringList seen;
+            for (const auto& c : cases) {
+                methodItem(c.method)->trigger();
+                hashFor(c.password, QStringLiteral("ab"));
+                // The strength meter's part follows the note, cut first if need be.
+                const QString whole = noteWithoutMeter();
+                const QByteArray where = (language->text() + ": " + whole).toUtf8();
+                QVERIFY2(!whole.isEmpty() && note->text().startsWith(whole), where.constData());
+                QVERIFY2(whole.contains(QLatin1String(c.limit)), where.constData());
+                QVERIFY2(!seen.contains(whole), where.constData());
+                seen << whole;
+            }
+        }
     }
 
     void missingExportEndsLikeMissingEntryPoint() {

@@ -15,10 +15,10 @@ private slots:
     void repaintsAndEndsOnSignalWhileWorkRuns_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QByteArray>("settings");
-        // bcrypt cost 18: about 15 s on the development machine, within the
+        // bcrypt cost 17: about 8 s on the development machine, within the
         // limits, so it really runs.
         QTest::newRow("hash in the main window")
-            << "hash" << QByteArray("[Settings]\nHashMethod=BCRYPT\nBcryptCost=18\n");
+            << "hash" << QByteArray("[Settings]\nHashMethod=BCRYPT\nBcryptCost=17\n");
         QTest::newRow("check in the check dialog") << "check" << QByteArray("[Settings]\n");
     }
     void repaintsAndEndsOnSignalWhileWorkRuns() {
