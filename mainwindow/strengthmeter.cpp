@@ -1,10 +1,9 @@
 #include "strengthmeter.h"
 
+#include "core/hashjob.h"
 #include "core/hashmethod.h"
 #include "core/language.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -52,25 +51,11 @@ const std::array<Unit, 5> kUnits = {{{365.25 * 86400, "Main|meterYears", "~$%s1$
                                      {60, "Main|meterMinutes", "~$%s1$ Min."},
                                      {1, "Main|meterSeconds", "~$%s1$ Sek."}}};
 
-// One thread of its own, below the UI thread and the hashes in priority: an
-// odd input keeps zxcvbn busy for tens of milliseconds, and on a loaded
-// machine that time must not come out of the window's.
-QThreadPool* meterThread() {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return pool;
-}
-
+// Below the UI thread and the hashes in priority: an odd input keeps zxcvbn
+// busy for tens of milliseconds, and on a loaded machine that time must not
+// come out of the window's. On Linux the nice value belongs to the thread.
 void lowerThisThreadsPriority() {
-    thread_local bool lowered = false;
-    if (!lowered) {
-        // On Linux the nice value belongs to the thread, not the process.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-        lowered = true;
-    }
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
 struct Result {
@@ -114,27 +99,34 @@ void StrengthMeter::update(const QString& password, int method, int workFactor,
 void StrengthMeter::startNext() {
     if (running_ || !hasPending_)
         return;
-    Request request = pending_;
-    pending_.bytes = QByteArray(); // the worker owns the only copy now
+    QByteArray bytes = std::move(pending_.bytes); // the worker owns the only copy now
+    pending_.bytes = QByteArray();
+    const Request request = pending_;
     hasPending_ = false;
     running_ = true;
-    QtConcurrent::run(meterThread(), [bytes = std::move(request.bytes), method = request.method,
-                                      workFactor = request.workFactor]() mutable {
-        lowerThisThreadsPriority();
-        Result result;
-        result.estimate = EstimateStrength(std::move(bytes));
-        result.seconds = GuessingSeconds(result.estimate.bits, SecondsPerGuess(method, workFactor));
-        return result;
-    }).then(this, [this, request](const Result& result) {
-        running_ = false;
-        if (request.generation == generation_) {
-            shown_ = {result.estimate, result.seconds, request.capped, request.method,
-                      request.workFactor};
-            hasShown_ = true;
-            emit changed();
-        }
-        startNext();
-    });
+    // Each estimate gets a thread of its own, never more than one at a time;
+    // a meter gone meanwhile never hears of the result.
+    RunHashJob(
+        this,
+        [bytes = std::move(bytes), method = request.method,
+         workFactor = request.workFactor]() mutable {
+            lowerThisThreadsPriority();
+            Result result;
+            result.estimate = EstimateStrength(std::move(bytes));
+            result.seconds =
+                GuessingSeconds(result.estimate.bits, SecondsPerGuess(method, workFactor));
+            return result;
+        },
+        [this, request](const Result& result) {
+            running_ = false;
+            if (request.generation == generation_) {
+                shown_ = {result.estimate, result.seconds, request.capped, request.method,
+                          request.workFactor};
+                hasShown_ = true;
+                emit changed();
+            }
+            startNext();
+        });
 }
 
 QString StrengthMeter::note() const {

@@ -218,6 +218,9 @@ private slots:
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start();
 
+        // The strength meter's estimate of the typed password is a job too: done first.
+        control<QLineEdit>("txtPassword")->setText(QStringLiteral("geheim"));
+        QTRY_COMPARE(RunningHashJobs(), 0);
         enter(QStringLiteral("geheim"));
         QVERIFY(busy());
         QVERIFY(control<QLineEdit>("txtEncrypted")->text().isEmpty());

@@ -2,14 +2,13 @@
 
 #include "ui_frmWorkFactor.h"
 
+#include "core/hashjob.h"
 #include "core/hashservices.h"
 #include "core/language.h"
 #include "core/settingsfile.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
 #include "ui/windowplacement.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -93,17 +92,21 @@ void frmWorkFactor::measure() {
         if (rows_[i].time->text().isEmpty())
             rows_[i].time->setText(text("Work|msgMeasuring", "wird gemessen..."));
     }
-    QtConcurrent::run([asked] {
-        std::array<double, 3> seconds{};
-        for (std::size_t i = 0; i < asked.size(); ++i)
-            seconds[i] = EstimateHashCost(asked[i].first, asked[i].second).seconds;
-        return seconds;
-    }).then(this, [this, generation](const std::array<double, 3>& seconds) {
-        if (generation != generation_)
-            return;
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            rows_[i].time->setText(CheckTimeText(seconds[i]));
-    });
+    // A dialog closed meanwhile simply never hears of the result.
+    RunHashJob(
+        this,
+        [asked] {
+            std::array<double, 3> seconds{};
+            for (std::size_t i = 0; i < asked.size(); ++i)
+                seconds[i] = EstimateHashCost(asked[i].first, asked[i].second).seconds;
+            return seconds;
+        },
+        [this, generation](const std::array<double, 3>& seconds) {
+            if (generation != generation_)
+                return;
+            for (std::size_t i = 0; i < rows_.size(); ++i)
+                rows_[i].time->setText(CheckTimeText(seconds[i]));
+        });
 }
 
 // Only what the user changed is written: an untouched empty key keeps
