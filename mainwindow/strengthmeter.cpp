@@ -4,7 +4,6 @@
 #include "core/hashmethod.h"
 #include "core/language.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>

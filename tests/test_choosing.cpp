@@ -8,6 +8,7 @@
 #include "core/settingsfile.h"
 #include "generator/frmgenerate.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/strengthmeter.h"
 #include "support/childprocess.h"
 #include "support/controls.h"
 #include "support/modal.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <limits>
 #include <memory>
 
 
@@ -177,6 +179,29 @@ private slots:
             ++scanned;
         }
         QVERIFY(scanned > 0); // the settings file was written on closing
+    }
+
+    // The attack's duration in the largest unit that counts two of itself.
+    void guessingTimeText_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("shown");
+        const double year = 365.25 * 86400;
+        QTest::newRow("instant") << 0.5 << "< 1 Sek.";
+        QTest::newRow("a second") << 1.4 << "~1 Sek.";
+        QTest::newRow("90 seconds, not 1.5 minutes") << 90.0 << "~90 Sek.";
+        QTest::newRow("minutes") << 150.0 << "~3 Min.";
+        QTest::newRow("hours") << 7200.0 << "~2 Std.";
+        QTest::newRow("days") << 5.0 * 86400 << "~5 Tagen";
+        QTest::newRow("years") << 3.2 * year << "~3 Jahren";
+        QTest::newRow("99 years") << 99.0 * year << "~99 Jahren";
+        QTest::newRow("centuries") << 100.0 * year << "Jahrhunderten";
+        QTest::newRow("beyond any number") << std::numeric_limits<double>::infinity()
+                                           << "Jahrhunderten";
+    }
+    void guessingTimeText() {
+        QFETCH(double, seconds);
+        QFETCH(QString, shown);
+        QCOMPARE(GuessingTimeText(seconds), shown);
     }
 
     // The generated password lands in the password box, shown in the clear,
