@@ -35,17 +35,28 @@ void BM_Crypt(benchmark::State& state, const char* setting) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Crypt, bcrypt_10, "$2b$10$abcdefghijklmnopqrstuu")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, bcrypt_13, "$2y$13$abcdefghijklmnopqrstuu")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, sha256_200000, "$5$rounds=200000$saltstring")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, sha512_200000, "$6$rounds=200000$saltstring")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, yescrypt_5, "$y$j9T$F5Jx5fExrKuPp53xLKQ..1")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, yescrypt_8, "$y$jCT$F5Jx5fExrKuPp53xLKQ..1")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, yescrypt_5_t2, "$y$j9T//$F5Jx5fExrKuPp53xLKQ..1")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, gost_yescrypt_5, "$gy$j9T$F5Jx5fExrKuPp53xLKQ..1")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, scrypt_14, "$7$CU..../....cMKiKct061jjvgFp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, sha1crypt_262144, "$sha1$262144$ExEikPxcP5HEM//iU6K4$")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Crypt, sunmd5_50000, "$md5,rounds=50000$GoNCrOe6$")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, bcrypt_10, "$2b$10$abcdefghijklmnopqrstuu")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, bcrypt_13, "$2y$13$abcdefghijklmnopqrstuu")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, sha256_200000, "$5$rounds=200000$saltstring")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, sha512_200000, "$6$rounds=200000$saltstring")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, yescrypt_5, "$y$j9T$F5Jx5fExrKuPp53xLKQ..1")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, yescrypt_8, "$y$jCT$F5Jx5fExrKuPp53xLKQ..1")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, yescrypt_5_t2, "$y$j9T//$F5Jx5fExrKuPp53xLKQ..1")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, gost_yescrypt_5, "$gy$j9T$F5Jx5fExrKuPp53xLKQ..1")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, scrypt_14, "$7$CU..../....cMKiKct061jjvgFp")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, sha1crypt_262144, "$sha1$262144$ExEikPxcP5HEM//iU6K4$")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Crypt, sunmd5_50000, "$md5,rounds=50000$GoNCrOe6$")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Crypt, bsdicrypt_262143, "_zzz.qjtb")->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

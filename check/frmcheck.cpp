@@ -145,10 +145,14 @@ void frmCheck::showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line
     QStringList notes;
     if (outcome.cutAtNul)
         notes << text("Check|msgNul", "Nur der Teil vor dem NUL-Zeichen zählt.");
-    if (line.readDifferently)
+    if (line.blanksAtEdges)
         notes << text("Check|msgReadDifferently",
-                      "So eingefügt (Leerzeichen am Zeilenrand oder ein weiteres :Feld) liest "
-                      "Apache die Zeile wie hier, nginx und lighttpd weisen sie ab.");
+                      "So eingefügt (Leerzeichen am Zeilenrand) liest Apache die Zeile wie hier, "
+                      "nginx und lighttpd weisen sie ab.");
+    if (line.furtherField)
+        notes << text("Check|msgFurtherField",
+                      "So eingefügt (ein weiteres :Feld) lesen Apache und nginx die Zeile wie "
+                      "hier, lighttpd weist sie ab.");
     showResult(lines, line.user, notes);
 }
 
@@ -173,14 +177,16 @@ void frmCheck::showResult(const QStringList& lines, const QString& user,
 // is cut and ends in "…", the rest is left to the tool tip.
 QString frmCheck::linesFitting(const QStringList& lines) const {
     const QLabel* label = ui->lblResult;
-    const int room = label->contentsRect().height() / std::max(1, label->fontMetrics().lineSpacing());
+    const int room =
+        label->contentsRect().height() / std::max(1, label->fontMetrics().lineSpacing());
     QStringList shown;
     int used = 0;
     for (const QString& line : lines) {
-        const int needed = label->fontMetrics()
-                               .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, line)
-                               .height() /
-                           std::max(1, label->fontMetrics().lineSpacing());
+        const int needed =
+            label->fontMetrics()
+                .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, line)
+                .height() /
+            std::max(1, label->fontMetrics().lineSpacing());
         if (used + needed <= room) {
             shown << line;
             used += needed;

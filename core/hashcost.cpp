@@ -97,7 +97,7 @@ CostEstimate EstimateHashCost(int method, int workFactor) {
     if (!form || !form->workFactor.exists())
         return {};
     const WorkFactorRange& range = form->workFactor;
-    const int used = workFactor == 0 ? range.byDefault
-                                     : std::clamp(workFactor, range.minimum, range.maximum);
+    const int used =
+        workFactor == 0 ? range.byDefault : std::clamp(workFactor, range.minimum, range.maximum);
     return estimateOf(method, WorkOfNewHash(method, used));
 }

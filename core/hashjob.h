@@ -18,8 +18,7 @@ void RunDetachedJob(QObject* receiver, std::function<std::function<void()>()> wo
 
 // `done(work())`, with `work` off the calling thread and `done` back on
 // `receiver`'s thread.
-template <typename Work, typename Done>
-void RunHashJob(QObject* receiver, Work work, Done done) {
+template <typename Work, typename Done> void RunHashJob(QObject* receiver, Work work, Done done) {
     RunDetachedJob(receiver, [work = std::move(work), done = std::move(done)]() mutable {
         return std::function<void()>(
             [done, result = work()]() mutable { done(std::move(result)); });

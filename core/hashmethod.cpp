@@ -34,14 +34,15 @@ int WorkFactorSetting(HashMethod method) {
     // A whole number, however long: one too large for any integer type is
     // still beyond the end of the range it goes to.
     const bool negative = text.startsWith(QLatin1Char('-'));
-    const QStringView digits = QStringView(text).sliced(
-        negative || text.startsWith(QLatin1Char('+')) ? 1 : 0);
-    if (digits.isEmpty() ||
-        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
+    const QStringView digits =
+        QStringView(text).sliced(negative || text.startsWith(QLatin1Char('+')) ? 1 : 0);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(),
+                                         [](QChar c) { return c.isDigit() && c.unicode() < 0x80; }))
         return 0;
     bool ok = false;
     qlonglong value = text.toLongLong(&ok);
     if (!ok)
-        value = negative ? std::numeric_limits<qlonglong>::min() : std::numeric_limits<qlonglong>::max();
+        value = negative ? std::numeric_limits<qlonglong>::min()
+                         : std::numeric_limits<qlonglong>::max();
     return static_cast<int>(std::clamp<qlonglong>(value, range.minimum, range.maximum));
 }

@@ -16,8 +16,7 @@ constexpr double kYescryptBlockBytes = 128;
 
 std::optional<std::uint64_t> digitsValue(std::string_view digits) {
     std::uint64_t value = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || end != digits.data() + digits.size())
         return std::nullopt;
     // Too many digits for 64 bits: more than any range allows.
@@ -30,9 +29,9 @@ HashWork bcryptWork(int cost) {
 
 HashWork shaCryptWork(std::uint64_t rounds) {
     // libxcrypt moves rounds outside its range to the nearest end.
-    const auto clamped = static_cast<int>(std::clamp<std::uint64_t>(
-        rounds, static_cast<std::uint64_t>(kShaCryptRounds.minimum),
-        static_cast<std::uint64_t>(kShaCryptRounds.maximum)));
+    const auto clamped = static_cast<int>(
+        std::clamp<std::uint64_t>(rounds, static_cast<std::uint64_t>(kShaCryptRounds.minimum),
+                                  static_cast<std::uint64_t>(kShaCryptRounds.maximum)));
     return {static_cast<double>(clamped), 0, clamped};
 }
 
@@ -47,8 +46,9 @@ double yescryptPasses(double t) {
 }
 
 HashWork yescryptWork(double logN, double r, double t, double g) {
-    const double bytes = std::ldexp(kYescryptBlockBytes * r, static_cast<int>(std::min(logN, 2000.0))) *
-                         std::ldexp(1.0, static_cast<int>(std::min(g, 2000.0)));
+    const double bytes =
+        std::ldexp(kYescryptBlockBytes * r, static_cast<int>(std::min(logN, 2000.0))) *
+        std::ldexp(1.0, static_cast<int>(std::min(g, 2000.0)));
     const double units = bytes / kYescryptBlockBytes * yescryptPasses(t);
     // The settings file's cost: 1 MiB at cost 1, doubling with each step.
     const double cost = std::log2(bytes / kMebibyte) + 1;
@@ -187,7 +187,8 @@ HashWork WorkOfHash(const HashForm& form, std::string_view hash) {
     case PWFORGE_SUNMD5: {
         // 4096 rounds and as many more as ",rounds=" asks for.
         constexpr std::string_view kRounds = ",rounds=";
-        HashWork work = rest.starts_with(kRounds) ? roundsWork(rest.substr(kRounds.size())) : HashWork{};
+        HashWork work =
+            rest.starts_with(kRounds) ? roundsWork(rest.substr(kRounds.size())) : HashWork{};
         work.units += 4096;
         return work;
     }

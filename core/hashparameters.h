@@ -13,8 +13,8 @@ struct HashWork {
     // SHA-crypt rounds, yescrypt N * r times the passes t asks for. 0 for the
     // fast methods.
     double units = 0;
-    double bytes = 0;    // memory it needs; 0 when small
-    int workFactor = 0;  // as the settings file counts it; 0 when none
+    double bytes = 0;   // memory it needs; 0 when small
+    int workFactor = 0; // as the settings file counts it; 0 when none
 };
 
 // `form` is the hash's form, `hash` its whole text; a text that does not

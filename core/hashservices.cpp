@@ -45,7 +45,8 @@ HashDescription DescribeHash(const HashExports& exports, const QByteArray& hash)
         description.method = PWFORGE_UNKNOWN;
         return description;
     }
-    description.name = QString::fromLatin1(form->name.data(), static_cast<qsizetype>(form->name.size()));
+    description.name =
+        QString::fromLatin1(form->name.data(), static_cast<qsizetype>(form->name.size()));
     description.weakMethod = form->weak;
     if (form->workFactor.exists()) {
         description.workFactor = WorkOfHash(*form, viewOf(hash)).workFactor;
@@ -74,7 +75,8 @@ HashOutcome MakeHash(const HashExports& exports, QByteArray password, int method
     return outcome;
 }
 
-CheckOutcome CheckPassword(const HashExports& exports, QByteArray password, const QByteArray& hash) {
+CheckOutcome CheckPassword(const HashExports& exports, QByteArray password,
+                           const QByteArray& hash) {
     CheckOutcome outcome;
     outcome.hash = DescribeHash(exports, hash);
     if (outcome.hash.method == PWFORGE_UNKNOWN) {
@@ -83,7 +85,8 @@ CheckOutcome CheckPassword(const HashExports& exports, QByteArray password, cons
         // not a broken hash.
         const bool otherScheme =
             !HasKnownHashPrefix(hash) && (hash.startsWith('$') || hash.startsWith('{'));
-        outcome.kind = otherScheme ? CheckOutcome::Kind::UnknownMethod : CheckOutcome::Kind::Malformed;
+        outcome.kind =
+            otherScheme ? CheckOutcome::Kind::UnknownMethod : CheckOutcome::Kind::Malformed;
         return outcome;
     }
     outcome.cutAtNul = cutAtNul(password);

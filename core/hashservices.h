@@ -51,8 +51,9 @@ struct CheckOutcome {
     enum class Kind { Match, NoMatch, Malformed, UnknownMethod, PasswordTooLong, TooCostly };
     Kind kind = Kind::Malformed;
     HashDescription hash;
-    CostEstimate cost;     // filled for TooCostly
-    int limitBytes = 0;    // filled for PasswordTooLong
-    bool cutAtNul = false; // only the bytes before a NUL were checked, as a server's crypt reads them
+    CostEstimate cost;  // filled for TooCostly
+    int limitBytes = 0; // filled for PasswordTooLong
+    bool cutAtNul =
+        false; // only the bytes before a NUL were checked, as a server's crypt reads them
 };
 CheckOutcome CheckPassword(const HashExports& exports, QByteArray password, const QByteArray& hash);

@@ -54,10 +54,11 @@ HtpasswdLine ParseHtpasswdLine(const QString& text) {
     line.hash = hash.toLatin1();
     if (colon >= 0) {
         QStringView withoutLineEnd(text);
-        while (withoutLineEnd.endsWith(QLatin1Char('\n')) || withoutLineEnd.endsWith(QLatin1Char('\r')))
+        while (withoutLineEnd.endsWith(QLatin1Char('\n')) ||
+               withoutLineEnd.endsWith(QLatin1Char('\r')))
             withoutLineEnd.chop(1);
-        line.readDifferently = withoutLineEnd.front().isSpace() || withoutLineEnd.back().isSpace() ||
-                               trimmed.indexOf(QLatin1Char(':'), colon + 1) >= 0;
+        line.blanksAtEdges = withoutLineEnd.front().isSpace() || withoutLineEnd.back().isSpace();
+        line.furtherField = trimmed.indexOf(QLatin1Char(':'), colon + 1) >= 0;
     }
     return line;
 }

@@ -16,11 +16,14 @@ struct HtpasswdLine {
     Kind kind = Kind::Empty;
     QString user; // empty for a bare hash
     QByteArray hash;
-    // A whole line with blanks before the user or after the hash, or with a
-    // further ":field" after the hash: Apache reads the user and hash above,
-    // nginx and lighttpd read the line otherwise and refuse the password.
-    // The line end a copy brings along does not count.
-    bool readDifferently = false;
+    // A whole line that servers read otherwise than Apache, which reads the
+    // user and hash above. Blanks before the user or after the hash (the line
+    // end a copy brings along does not count): nginx and lighttpd refuse the
+    // password. A further ":field" after the hash: lighttpd refuses it, nginx
+    // ends the hash there too.
+    bool blanksAtEdges = false;
+    bool furtherField = false;
+    bool readDifferently() const { return blanksAtEdges || furtherField; }
 };
 
 HtpasswdLine ParseHtpasswdLine(const QString& text);

@@ -30,8 +30,9 @@ inline constexpr SettingKey HashMethod{QLatin1String("HashMethod"), QLatin1Strin
 // ranges; empty means the method's default, other values go to the nearest
 // end of the range.
 constexpr SettingKey WorkFactorKey(const WorkFactorRange& range) {
-    return {QLatin1String(range.settingsKey.data(), static_cast<qsizetype>(range.settingsKey.size())),
-            QLatin1String("")};
+    return {
+        QLatin1String(range.settingsKey.data(), static_cast<qsizetype>(range.settingsKey.size())),
+        QLatin1String("")};
 }
 inline constexpr SettingKey BcryptCost = WorkFactorKey(kBcryptCost);
 inline constexpr SettingKey ShaRounds = WorkFactorKey(kShaCryptRounds);

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!cost.acceptable() || isQuickToRun(cost)) {
         const CheckOutcome outcome =
             CheckPassword(exports, QByteArray::fromStdString(password), hashBytes);
-        if (outcome.kind == CheckOutcome::Kind::Match || outcome.kind == CheckOutcome::Kind::NoMatch)
+        if (outcome.kind == CheckOutcome::Kind::Match ||
+            outcome.kind == CheckOutcome::Kind::NoMatch)
             check(description.method != PWFORGE_UNKNOWN && cost.acceptable());
         if (description.method != PWFORGE_UNKNOWN && !cost.acceptable())
             check(outcome.kind == CheckOutcome::Kind::TooCostly ||

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   : text.contains(line.user + QLatin1Char(':') +
                                                   QString::fromLatin1(line.hash)));
         HasKnownHashPrefix(line.hash);
-        check(!line.readDifferently || !line.user.isEmpty());
+        check(!line.readDifferently() || !line.user.isEmpty());
         break;
     }
     return 0;

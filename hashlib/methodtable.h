@@ -39,10 +39,10 @@ inline constexpr WorkFactorRange kYescryptCost{"YescryptCost", 1, 11, 5, 5};
 inline constexpr std::int32_t kCryptPasswordLimit = 511;
 
 struct HashForm {
-    std::int32_t method;       // PwforgeMethod
-    std::string_view prefix;   // what its hashes start with; empty for DES
-    std::string_view name;     // how the program names it, by its own prefix
-    bool weak;                 // fast to compute, so cheap to guess, or flawed
+    std::int32_t method;     // PwforgeMethod
+    std::string_view prefix; // what its hashes start with; empty for DES
+    std::string_view name;   // how the program names it, by its own prefix
+    bool weak;               // fast to compute, so cheap to guess, or flawed
     WorkFactorRange workFactor;
     std::int32_t significantBytes; // leading password bytes it reads; 0: all
     std::int32_t passwordLimit;    // longest password it takes, in bytes; 0: any
@@ -54,10 +54,26 @@ struct HashForm {
 
 // The forms the program makes come first, in menu order: row i makes method i.
 inline constexpr std::array kHashForms = {
-    HashForm{PWFORGE_DES, "", "DES (crypt)", true, {}, 8, kCryptPasswordLimit, "DES", "Main|mnuMethodDES",
+    HashForm{PWFORGE_DES,
+             "",
+             "DES (crypt)",
+             true,
+             {},
+             8,
+             kCryptPasswordLimit,
+             "DES",
+             "Main|mnuMethodDES",
              "&DES (crypt, Standard)"},
-    HashForm{PWFORGE_APR1, "$apr1$", "Apache MD5 ($apr1$)", true, {}, 0, 0, "APR1",
-             "Main|mnuMethodAPR1", "&Apache MD5 ($apr1$)"},
+    HashForm{PWFORGE_APR1,
+             "$apr1$",
+             "Apache MD5 ($apr1$)",
+             true,
+             {},
+             0,
+             0,
+             "APR1",
+             "Main|mnuMethodAPR1",
+             "&Apache MD5 ($apr1$)"},
     HashForm{PWFORGE_BCRYPT, "$2y$", "bcrypt ($2y$)", false, kBcryptCost, 72, kCryptPasswordLimit,
              "BCRYPT", "Main|mnuMethodBcrypt", "&bcrypt ($2y$)"},
     HashForm{PWFORGE_SHA256, "$5$", "SHA-256-crypt ($5$)", false, kShaCryptRounds, 0,
@@ -89,7 +105,8 @@ inline constexpr std::size_t kMadeMethodCount = 6;
 constexpr bool prefixesNeverOverlap() {
     for (const HashForm& a : kHashForms)
         for (const HashForm& b : kHashForms)
-            if (&a != &b && !a.prefix.empty() && !b.prefix.empty() && a.prefix.starts_with(b.prefix))
+            if (&a != &b && !a.prefix.empty() && !b.prefix.empty() &&
+                a.prefix.starts_with(b.prefix))
                 return false;
     return true;
 }

@@ -47,9 +47,9 @@ void frmMain::ApplyMethodTexts() {
     ui->mnuExtrasMethod->setTitle(text("Main|mnuExtrasMethod", "&Hash-Verfahren"));
     for (int i = 0; i < mnuMethod.size(); ++i) {
         const HashForm& form = FormOf(static_cast<HashMethod>(i));
-        mnuMethod[i]->setText(
-            GetText(QString::fromLatin1(form.menuKey.data(), qsizetype(form.menuKey.size())),
-                    QString::fromUtf8(form.menuCaption.data(), qsizetype(form.menuCaption.size()))));
+        mnuMethod[i]->setText(GetText(
+            QString::fromLatin1(form.menuKey.data(), qsizetype(form.menuKey.size())),
+            QString::fromUtf8(form.menuCaption.data(), qsizetype(form.menuCaption.size()))));
         mnuMethod[i]->setToolTip(NotReadByText(i));
     }
     ui->mnuExtrasCheck->setText(text("Main|mnuExtrasCheck", "Passwort &prüfen..."));

@@ -37,6 +37,21 @@ trap 'exit 1' INT TERM HUP
 chmod 755 "$work"
 
 "$peer_hashes" "$password" >"$work/htpasswd" || { echo "FAIL the library made no hashes"; exit 1; }
+# Lines that the check dialog says nginx reads otherwise: blanks at the line's
+# edges, a further field. And forms only checked, with their known passwords.
+bcrypt_hash=$(sed -n 's/^bcrypt://p' "$work/htpasswd")
+{
+    printf 'trailing:%s   \n' "$bcrypt_hash"
+    printf '  leading:%s\n' "$bcrypt_hash"
+    printf 'field:%s:Alice Example\n' "$bcrypt_hash"
+    printf 'asfile:%s\n' "$bcrypt_hash"
+    printf 'bcrypt2x:%s\n' '$2x$05$CCCCCCCCCCCCCCCCCCCCC.E5YPO9kmyuRGyh0XouQYb4YMJKvyOeW'
+    printf 'bsdi:%s\n' '_J9..CCCCXBrJUJV154M'
+    printf 'nt:%s\n' '$3$$8846f7eaee8fb117ad06bdd830b7586c'
+    printf 'sha1crypt:%s\n' '$sha1$1000$ExEikPxcP5HEM//iU6K4$cJhbquqkkVvi7.LB3ibzgXSuSW2q'
+    printf 'sunmd5:%s\n' '$md5,rounds=1000$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/'
+    printf 'scrypt:%s\n' '$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6'
+} >>"$work/htpasswd"
 chmod 644 "$work/htpasswd"
 cat "$work/htpasswd"
 
@@ -121,6 +136,18 @@ status_for() { # user, password
 for user in des apr1 bcrypt sha256 sha512 yescrypt; do
     check "nginx lets $user in" 0 test "$(status_for "$user" "$password")" = 200
     check "nginx keeps $user out with a wrong password" 0 test "$(status_for "$user" "$wrong")" = 401
+done
+
+check "nginx lets in the same line as it stands in a file" 0 test "$(status_for asfile "$password")" = 200
+for user in trailing leading; do
+    check "nginx refuses the line of $user" 0 test "$(status_for "$user" "$password")" = 401
+done
+# A further field ends the hash for nginx as for Apache (lighttpd refuses it).
+check "nginx reads a further field as Apache does" 0 test "$(status_for field "$password")" = 200
+for pair in bcrypt2x:U*U bsdi:U*U*U*U* nt:password sha1crypt:password sunmd5:password scrypt:password; do
+    user=${pair%%:*}
+    check "nginx lets $user in" 0 test "$(status_for "$user" "${pair#*:}")" = 200
+    check "htpasswd accepts $user" 0 htpasswd -vb "$work/htpasswd" "$user" "${pair#*:}"
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -46,7 +46,8 @@ void startCheck() {
     if (!dialog)
         return;
     dialog->findChild<QLineEdit*>(QStringLiteral("txtHash"))->setText(kCostlyBcrypt);
-    dialog->findChild<QLineEdit*>(QStringLiteral("txtCheckPassword"))->setText(QStringLiteral("pw"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("txtCheckPassword"))
+        ->setText(QStringLiteral("pw"));
     dialog->findChild<QAbstractButton*>(QStringLiteral("cmdCheck"))->click();
 }
 

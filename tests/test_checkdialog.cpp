@@ -284,7 +284,8 @@ private slots:
         const int jobsBefore = RunningHashJobs();
         QTest::mouseClick(FindControl<QPushButton>(&dialog, "cmdCheck"), Qt::LeftButton);
         QCOMPARE(FindControl<QLabel>(&dialog, "lblResult")->text(), QStringLiteral("Prüfe ..."));
-        QCOMPARE(FindControl<QPushButton>(&dialog, "cmdCheck")->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(FindControl<QPushButton>(&dialog, "cmdCheck")->text(),
+                 QStringLiteral("Abbrechen"));
         QCOMPARE(RunningHashJobs(), jobsBefore + 1);
         QTest::qWait(300);
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
@@ -401,32 +402,43 @@ private slots:
     void linesServersReadDifferently_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("different");
-        QTest::newRow("as in the file") << "" << "" << false;
-        QTest::newRow("line end of a copy") << "" << "\r\n" << false;
-        QTest::newRow("blanks after the hash") << "" << "   " << true;
-        QTest::newRow("tab and line end after the hash") << "" << "\t\r\n" << true;
-        QTest::newRow("blanks before the user") << "  " << "" << true;
-        QTest::newRow("a further field") << "" << ":Alice Example" << true;
-        QTest::newRow("an empty further field") << "" << ":" << true;
+        QTest::addColumn<bool>("blanks");
+        QTest::addColumn<bool>("field");
+        QTest::newRow("as in the file") << "" << "" << false << false;
+        QTest::newRow("line end of a copy") << "" << "\r\n" << false << false;
+        QTest::newRow("blanks after the hash") << "" << "   " << true << false;
+        QTest::newRow("tab and line end after the hash") << "" << "\t\r\n" << true << false;
+        QTest::newRow("blanks before the user") << "  " << "" << true << false;
+        QTest::newRow("a further field") << "" << ":Alice Example" << false << true;
+        QTest::newRow("an empty further field") << "" << ":" << false << true;
+        QTest::newRow("both") << " " << ":x " << true << true;
     }
     void linesServersReadDifferently() {
         QFETCH(QString, before);
         QFETCH(QString, after);
-        QFETCH(bool, different);
+        QFETCH(bool, blanks);
+        QFETCH(bool, field);
         const QString hash = QString::fromLatin1(HashWithMethod(exports, "pw", PWFORGE_BCRYPT, 4));
         const QString pasted = before + "alice:" + hash + after;
-        QCOMPARE(ParseHtpasswdLine(pasted).readDifferently, different);
-        const QString note = QStringLiteral(
-            "So eingefügt (Leerzeichen am Zeilenrand oder ein weiteres :Feld) liest Apache die "
-            "Zeile wie hier, nginx und lighttpd weisen sie ab.");
+        const HtpasswdLine line = ParseHtpasswdLine(pasted);
+        QCOMPARE(line.blanksAtEdges, blanks);
+        QCOMPARE(line.furtherField, field);
+        QCOMPARE(line.readDifferently(), blanks || field);
+        // What nginx and lighttpd do with such lines: tests/hash_peers.sh.
+        const QString blanksNote =
+            QStringLiteral("So eingefügt (Leerzeichen am Zeilenrand) liest Apache die Zeile wie "
+                           "hier, nginx und lighttpd weisen sie ab.");
+        const QString fieldNote =
+            QStringLiteral("So eingefügt (ein weiteres :Feld) lesen Apache und nginx die Zeile "
+                           "wie hier, lighttpd weist sie ab.");
         for (const QString& password : {QStringLiteral("pw"), QStringLiteral("wrong")}) {
             const QStringList said = verdict(pasted, password).split('\n');
             QCOMPARE(said.value(0), password == "pw" ? kMatch : kNoMatch);
-            QCOMPARE(said.contains(note), different);
+            QCOMPARE(said.contains(blanksNote), blanks);
+            QCOMPARE(said.contains(fieldNote), field);
         }
         // A bare hash is no line a server reads.
-        QVERIFY(!ParseHtpasswdLine(hash + "  ").readDifferently);
+        QVERIFY(!ParseHtpasswdLine(hash + "  ").readDifferently());
     }
 
     void passwordIsWipedWhenTheDialogCloses_data() {

@@ -378,16 +378,18 @@ private slots:
         QTest::newRow("DES with newline") << QByteArray("abJnggxhB/yWI\n") << unknown << -1;
         QTest::newRow("DES non-canonical last character")
             << QByteArray("abJnggxhB/yWJ") << int(PWFORGE_DES) << 0;
-        QTest::newRow("BSD extended DES cut short") << QByteArray("_J9..CCCCXBrJUJV154") << unknown
-                                                    << -1;
-        QTest::newRow("bigcrypt between blocks") << QByteArray("abJnggxhB/yWI5Oupr.oYP.")
-                                                 << unknown << -1;
+        QTest::newRow("BSD extended DES cut short")
+            << QByteArray("_J9..CCCCXBrJUJV154") << unknown << -1;
+        QTest::newRow("bigcrypt between blocks")
+            << QByteArray("abJnggxhB/yWI5Oupr.oYP.") << unknown << -1;
         QTest::newRow("NT hash in upper case")
             << QByteArray("$3$$8846F7EAEE8FB117AD06BDD830B7586C") << unknown << -1;
-        QTest::newRow("scrypt short setting") << QByteArray("$7$6U..../...$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6") << unknown << -1;
+        QTest::newRow("scrypt short setting")
+            << QByteArray("$7$6U..../...$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6") << unknown
+            << -1;
         QTest::newRow("apr1 prefix only") << QByteArray("$apr1$") << unknown << -1;
-        QTest::newRow("apr1 short body") << QByteArray("$apr1$saltsalt$yAAkm4libquA.ZWLHbSBq")
-                                         << unknown << -1;
+        QTest::newRow("apr1 short body")
+            << QByteArray("$apr1$saltsalt$yAAkm4libquA.ZWLHbSBq") << unknown << -1;
         QTest::newRow("apr1 salt too long")
             << QByteArray("$apr1$saltsalts$yAAkm4libquA.ZWLHbSBq/") << unknown << -1;
         QTest::newRow("apr1 body character")

@@ -46,9 +46,9 @@ private slots:
                              << 0 << true << false;
         QTest::newRow("apr1") << QByteArray("$apr1$r31.....$HqJZimcKQFAMYayBlzkrA/")
                               << int(PWFORGE_APR1) << "Apache MD5 ($apr1$)" << 0 << true << false;
-        QTest::newRow("MD5-crypt") << QByteArray("$1$saltsalt$qjXMvbEw8oaL.CzflDugX/")
-                                   << int(PWFORGE_MD5CRYPT) << "MD5-crypt ($1$)" << 0 << true
-                                   << false;
+        QTest::newRow("MD5-crypt")
+            << QByteArray("$1$saltsalt$qjXMvbEw8oaL.CzflDugX/") << int(PWFORGE_MD5CRYPT)
+            << "MD5-crypt ($1$)" << 0 << true << false;
         QTest::newRow("SHA-1") << QByteArray("{SHA}W6ph5Mm5Pz8GgiULbPgzG37mj9g=")
                                << int(PWFORGE_SHA1) << "SHA-1 ({SHA})" << 0 << true << false;
         // htpasswd -B makes cost 5 unless told otherwise: low.
@@ -80,8 +80,8 @@ private slots:
                                                  << "yescrypt ($y$)" << 1 << false << true;
         QTest::newRow("yescrypt cost 11") << yescryptWith("jFT") << int(PWFORGE_YESCRYPT)
                                           << "yescrypt ($y$)" << 11 << false << false;
-        QTest::newRow("unknown $id$") << QByteArray("$9$salt$hashhashhash")
-                                      << int(PWFORGE_UNKNOWN) << "" << 0 << false << false;
+        QTest::newRow("unknown $id$") << QByteArray("$9$salt$hashhashhash") << int(PWFORGE_UNKNOWN)
+                                      << "" << 0 << false << false;
         QTest::newRow("NUL inside") << QByteArray("abJnggxhB\0yWI", 13) << int(PWFORGE_UNKNOWN)
                                     << "" << 0 << false << false;
     }
@@ -119,7 +119,8 @@ private slots:
         QCOMPARE(made.kind, HashOutcome::Kind::Ok);
         const HashDescription description = DescribeHash(exports, made.hash);
         QCOMPARE(description.method, method);
-        QCOMPARE(description.name.toLatin1(), QByteArray(kHashForms[std::size_t(method)].name.data()));
+        QCOMPARE(description.name.toLatin1(),
+                 QByteArray(kHashForms[std::size_t(method)].name.data()));
         QCOMPARE(description.workFactor, exports.workFactor(method, workFactor));
         // The estimate from the hash's text is the estimate of the request.
         const CostEstimate fromHash = EstimateCheckCost(made.hash);
@@ -136,19 +137,19 @@ private slots:
         QTest::addColumn<QByteArray>("higher");
         QTest::addColumn<double>("timeRatio");
         QTest::addColumn<double>("memoryRatio"); // 0: neither needs memory worth counting
-        QTest::newRow("bcrypt 10 -> 11") << bcryptOfCost("$2y$", 10) << bcryptOfCost("$2b$", 11)
-                                         << 2.0 << 0.0;
-        QTest::newRow("bcrypt 4 -> 31") << bcryptOfCost("$2a$", 4) << bcryptOfCost("$2y$", 31)
-                                        << double(1 << 27) << 0.0;
+        QTest::newRow("bcrypt 10 -> 11")
+            << bcryptOfCost("$2y$", 10) << bcryptOfCost("$2b$", 11) << 2.0 << 0.0;
+        QTest::newRow("bcrypt 4 -> 31")
+            << bcryptOfCost("$2a$", 4) << bcryptOfCost("$2y$", 31) << double(1 << 27) << 0.0;
         QTest::newRow("SHA-256 5000 -> 10000")
             << shaCryptWith("$5$", 43) << shaCryptWith("$5$rounds=10000$", 43) << 2.0 << 0.0;
-        QTest::newRow("yescrypt N doubles") << yescryptWith("j9T") << yescryptWith("jAT") << 2.0
-                                            << 2.0;
-        QTest::newRow("yescrypt r 8 -> 32") << yescryptWith("j95") << yescryptWith("j9T") << 4.0
-                                            << 4.0;
+        QTest::newRow("yescrypt N doubles")
+            << yescryptWith("j9T") << yescryptWith("jAT") << 2.0 << 2.0;
+        QTest::newRow("yescrypt r 8 -> 32")
+            << yescryptWith("j95") << yescryptWith("j9T") << 4.0 << 4.0;
         // "/" announces a time parameter; "/" again is t = 2: two passes instead of 4/3.
-        QTest::newRow("yescrypt t = 2") << yescryptWith("j9T") << yescryptWith("j9T//") << 1.5
-                                        << 1.0;
+        QTest::newRow("yescrypt t = 2")
+            << yescryptWith("j9T") << yescryptWith("j9T//") << 1.5 << 1.0;
     }
     void estimatesFollowTheParameters() {
         QFETCH(QByteArray, lower);
@@ -190,12 +191,17 @@ private slots:
         QTest::newRow("SunMD5, most rounds")
             << QByteArray("$md5,rounds=4294963199$GoNCrOe6$$EBWfm6MG7F56UP.TO2T3E/") << false;
         QTest::newRow("scrypt, N = 2^40")
-            << QByteArray("$7$bU..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
+            << QByteArray(
+                   "$7$bU..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
             << false;
         QTest::newRow("scrypt, small")
-            << QByteArray("$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
+            << QByteArray(
+                   "$7$6U..../....cMKiKct061jjvgFp$CfCcVNLTlB20ag9bxZpIrUPrUCaU61XB82o4dHBAjF6")
             << true;
-        QTest::newRow("GOST-yescrypt 4 GiB") << QByteArray("$gy$jHT$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2") << false;
+        QTest::newRow("GOST-yescrypt 4 GiB")
+            << QByteArray(
+                   "$gy$jHT$3tRgdVGFV2TeXJcPr8nXS.$5F682qaXRslv97hxWyM/.uzDRW2zID2nOH1ddpwEKL2")
+            << false;
     }
     void refusesWhatNoServerWouldCheck() {
         QFETCH(QByteArray, hash);
@@ -345,8 +351,8 @@ private slots:
             << QByteArray("BcryptCost=\xd9\xa1\xd9\xa2") << bcrypt << 0;
         QTest::newRow("rounds huge") << "ShaRounds=" + huge << sha256 << 999999999;
         QTest::newRow("rounds 0") << QByteArray("ShaRounds=0") << sha512 << 1000;
-        QTest::newRow("rounds beyond int") << QByteArray("ShaRounds=4294967296") << sha512
-                                           << 999999999;
+        QTest::newRow("rounds beyond int")
+            << QByteArray("ShaRounds=4294967296") << sha512 << 999999999;
         QTest::newRow("rounds 6000") << QByteArray("ShaRounds=6000") << sha256 << 6000;
         QTest::newRow("yescrypt huge") << "YescryptCost=" + huge << yescrypt << 11;
         QTest::newRow("yescrypt 0") << QByteArray("YescryptCost=0") << yescrypt << 1;

@@ -260,6 +260,9 @@ private slots:
         QFETCH(int, method);
         QFETCH(QString, setting);
         open("[Settings]\n" + settings + "\n");
+        // The strength meter's estimate of the typed password is a job too: done first.
+        control<QLineEdit>("txtPassword")->setText(QStringLiteral("geheim"));
+        QTRY_COMPARE(RunningHashJobs(), 0);
         MessageBoxCatcher boxes;
         enter(QStringLiteral("geheim"));
         QTRY_VERIFY_WITH_TIMEOUT(boxes.message.shown, 10000);
@@ -282,7 +285,8 @@ private slots:
         methodItem(0)->trigger();
         QVERIFY(!busy());
         const QString des = hashFor(QStringLiteral("second"), QStringLiteral("ab"));
-        QCOMPARE(RunningHashJobs(), 1);
+        // The abandoned hash, once the strength meter's short estimates are done.
+        QTRY_COMPARE(RunningHashJobs(), 1);
         QVERIFY2(des.startsWith("ab") && des.size() == 13 && matches("second", des),
                  qPrintable(des));
         // And again with a slow method: a fresh job, not a queue behind the old one.
@@ -394,10 +398,12 @@ private slots:
         QTest::newRow("DES, NUL") << QByteArray() << QString("pw") + QChar(0) + "zzz"
                                   << "ab" << nul;
         QTest::newRow("DES, NUL after 8 bytes")
-            << QByteArray() << QString("123456789") + QChar(0) + "z" << "ab" << des8;
-        QTest::newRow("bcrypt, NUL") << bcrypt << QString("pw") + QChar(0) + "zzz" << "" << nul;
-        QTest::newRow("SHA-256, NUL first") << QByteArray("HashMethod=SHA256") << QChar(0) + QString("x")
-                                            << "" << nul;
+            << QByteArray() << QString("123456789") + QChar(0) + "z"
+            << "ab" << des8;
+        QTest::newRow("bcrypt, NUL") << bcrypt << QString("pw") + QChar(0) + "zzz"
+                                     << "" << nul;
+        QTest::newRow("SHA-256, NUL first")
+            << QByteArray("HashMethod=SHA256") << QChar(0) + QString("x") << "" << nul;
         QTest::newRow("SHA-512, 300 bytes")
             << QByteArray("HashMethod=SHA512") << QString(300, 'x') << ""
             << "";
