@@ -5,6 +5,7 @@
 #include "core/costtext.h"
 #include "core/hashjob.h"
 #include "core/language.h"
+#include "core/serversupport.h"
 #include "ui/applyfonts.h"
 #include "ui/designfont.h"
 #include "ui/fittingtext.h"
@@ -137,6 +138,9 @@ void frmCheck::showOutcome(const CheckOutcome& outcome, const HtpasswdLine& line
         lines << text("Check|msgMethod", "Verfahren: $%s1$", name);
         if (outcome.hash.weakMethod)
             lines << text("Check|msgWeak", "$%s1$ gilt als schwach.", name);
+        const QString notReadBy = NotReadByText(outcome.hash.method);
+        if (!notReadBy.isEmpty())
+            lines << notReadBy;
     }
     QStringList notes;
     if (outcome.cutAtNul)

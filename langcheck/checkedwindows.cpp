@@ -5,6 +5,8 @@
 #include "core/language.h"
 #include "filewindow/frmfileuser.h"
 #include "filewindow/frmpasswordfile.h"
+#include "generator/frmgenerate.h"
+#include "workfactor/frmworkfactor.h"
 #include "mainwindow/frmmain.h"
 #include "settings/frmopt.h"
 #include "ui/applyfonts.h"
@@ -79,6 +81,20 @@ QList<CheckedWindow> CheckedWindows() {
                                                   shown, frmFileUser::UserCheck{},
                                                   QByteArrayLiteral("webmaster-backup"));
          }},
+        {QStringLiteral("frmGenerate"), [] { return std::make_unique<frmGenerate>(); }},
+        // The generator's count label for random characters (the words' one shows first).
+        {QStringLiteral("frmGenerate count"),
+         [] {
+             return standInWindow(QStringLiteral("frmGenerate count"),
+                                  {{"Generate|lblLength", QSize(180, 16), TextRoom::Label}});
+         }},
+        {QStringLiteral("frmWorkFactor"), [] { return std::make_unique<frmWorkFactor>(); }},
+        // Shown beside each value until its time is measured.
+        {QStringLiteral("frmWorkFactor measuring"),
+         [] {
+             return standInWindow(QStringLiteral("frmWorkFactor measuring"),
+                                  {{"Work|msgMeasuring", QSize(88, 16), TextRoom::Label}});
+         }},
         // The main window's note under the salt: 148 x 25 px, two wrapped lines.
         {QStringLiteral("frmMain notes"),
          [] {
@@ -102,7 +118,9 @@ QList<CheckedWindow> CheckedWindows() {
                                    {"Check|msgWeak", line, TextRoom::Label, kLongMethod},
                                    {"Check|msgMalformed", line, TextRoom::Label},
                                    {"Check|msgUnknown", line, TextRoom::Label},
-                                   {"Check|msgEmpty", line, TextRoom::Label}});
+                                   {"Check|msgEmpty", line, TextRoom::Label},
+                                   {"Main|ttNotReadBy", QSize(362, 32), TextRoom::WrappedLabel,
+                                    "Apache httpd (Windows), nginx (musl), Caddy, Traefik"}});
          }},
     };
 }

@@ -96,6 +96,7 @@ void frmMain::Load() {
     CentreOnScreen(this);
     BuildLanguageMenu();
     BuildMethodMenu();
+    BuildToolItems();
     ApplyLanguage();
 
     Settings.HidePassword =
@@ -158,6 +159,7 @@ void frmMain::InputChanged() {
         unsetCursor();
     }
     ui->txtEncrypted->clear();
+    updateMeter();
 }
 
 void frmMain::cmdExit_Click() {

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class StrengthMeter;
+
 namespace Ui {
 class frmMain;
 }
@@ -64,6 +66,13 @@ private:
     void showNotes(const InputNotes& notes, HashMethod method);
     bool bindHashExports();
 
+    // The items that help choose a password and a work factor (frmmaintools.cpp).
+    void BuildToolItems();
+    void ApplyToolTexts();
+    void mnuExtrasGenerate_Click();
+    void mnuMethodWork_Click();
+    void updateMeter();
+
     void setDesignLook();
     void watchKeysOfAllControls();
     void endForMissingHashLibrary(HashLibrary::Status status);
@@ -80,6 +89,11 @@ private:
     // input on screen is being made (a second Enter adds nothing).
     quint64 hashGeneration = 0;
     bool hashRunning = false;
+    QAction* mnuExtrasGenerate = nullptr;
+    QAction* mnuMethodWork = nullptr;
+    StrengthMeter* meter = nullptr;
+    int meterWorkFactor = -1; // read from the settings at a change of method; -1: read again
+    HashMethod meterMethod = HashMethod::DES;
     InputNotes shownNotes; // what lblNote says, kept for a change of language
     HashMethod shownNotesMethod = HashMethod::DES;
     // Made at its first use, so the program starts as light as before.

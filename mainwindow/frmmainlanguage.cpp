@@ -78,6 +78,7 @@ void frmMain::ApplyLanguage() {
     ApplyMethodTexts();
     if (fileWindow)
         fileWindow->ApplyLanguage();
+    ApplyToolTexts();
 }
 
 void frmMain::mnuLng_Click(int Index) {

@@ -10,7 +10,9 @@
 #include "core/language.h"
 #include "core/productinfo.h"
 #include "core/programstate.h"
+#include "core/serversupport.h"
 #include "core/settingsfile.h"
+#include "strengthmeter.h"
 #include "ui/criticalmessage.h"
 #include "ui/fittingtext.h"
 #include "ui/plaintooltip.h"
@@ -34,6 +36,8 @@ void frmMain::BuildMethodMenu() {
         group->addAction(mnuMethod[i]);
         connect(mnuMethod[i], &QAction::triggered, this, [this, i] { mnuMethod_Click(i); });
     }
+    // Each item's tool tip names the servers that cannot read its hashes.
+    ui->mnuExtrasMethod->setToolTipsVisible(true);
     method = HashMethodFromSetting(ReadSetting(SettingKeys::HashMethod));
     mnuMethod[static_cast<int>(method)]->setChecked(true);
 }
@@ -46,6 +50,7 @@ void frmMain::ApplyMethodTexts() {
         mnuMethod[i]->setText(GetText(
             QString::fromLatin1(form.menuKey.data(), qsizetype(form.menuKey.size())),
             QString::fromUtf8(form.menuCaption.data(), qsizetype(form.menuCaption.size()))));
+        mnuMethod[i]->setToolTip(NotReadByText(i));
     }
     ui->mnuExtrasCheck->setText(text("Main|mnuExtrasCheck", "Passwort &prüfen..."));
 
@@ -166,8 +171,18 @@ void frmMain::showNotes(const InputNotes& notes, HashMethod forMethod) {
                       : text("Main|noteBcryptLength", "Nur die ersten 72 Bytes zählen."));
     if (notes.saltReplaced)
         lines << text("Main|noteSaltReplaced", "Salt-Zeichen zufällig ersetzt.");
-    const QString note = lines.join(QLatin1Char(' '));
-    ui->lblNote->setText(TextFittingLines(ui->lblNote, note, 2));
-    SetPlainToolTip(ui->lblNote, note);
+    // The strength meter's verdict follows the notes; its tip adds what it assumes.
+    const QString inputNotes = lines.join(QLatin1Char(' '));
+    QStringList shown{inputNotes, meter ? meter->note() : QString()};
+    QStringList tip{inputNotes, meter ? meter->details() : QString()};
+    shown.removeAll(QString());
+    tip.removeAll(QString());
+    const QString note = shown.join(QLatin1Char(' '));
+    QString fitting = TextFittingLines(ui->lblNote, note, 2);
+    // The notes on the input come first: the verdict gives way when both do not fit.
+    if (!fitting.startsWith(inputNotes))
+        fitting = TextFittingLines(ui->lblNote, inputNotes, 2);
+    ui->lblNote->setText(fitting);
+    SetPlainToolTip(ui->lblNote, tip.join(QLatin1Char('\n')));
     ui->lblNote->setVisible(!note.isEmpty());
 }

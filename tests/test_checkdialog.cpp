@@ -181,6 +181,28 @@ private slots:
         QVERIFY(someMatched); // the table holds the right password
     }
 
+    // The verdict names the servers that cannot read the checked method.
+    void namesServersThatCannotRead_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("servers");
+        QTest::newRow("bcrypt") << htpasswdLine("B", "pw") << QString();
+        QTest::newRow("DES") << htpasswdLine("d", "pw")
+                             << QStringLiteral("Apache httpd (Windows), Caddy, Traefik");
+        QTest::newRow("{SHA}") << htpasswdLine("s", "pw") << QStringLiteral("Caddy");
+        QTest::newRow("yescrypt")
+            << "alice:" + QString::fromLatin1(HashWithMethod(exports, "pw", PWFORGE_YESCRYPT, 0))
+            << QStringLiteral("Apache httpd (Windows), nginx (musl), Caddy, Traefik");
+    }
+    void namesServersThatCannotRead() {
+        QFETCH(QString, line);
+        QFETCH(QString, servers);
+        const QStringList said = verdict(line, QStringLiteral("pw")).split('\n');
+        QVERIFY2(said.contains(kMatch), qPrintable(said.join('|')));
+        const QStringList notes = said.filter(QStringLiteral("Nicht lesbar"));
+        QCOMPARE(notes, servers.isEmpty() ? QStringList()
+                                          : QStringList{"Nicht lesbar für: " + servers});
+    }
+
     void malformedOrUnknownInput_data() {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("answer");
@@ -323,9 +345,11 @@ private slots:
         const QStringList lines = result->text().split('\n');
         QCOMPARE(lines.value(1), QStringLiteral("Verfahren: DES (crypt)"));
         QCOMPARE(lines.value(2), QStringLiteral("DES (crypt) gilt als schwach."));
-        QVERIFY2(lines.value(3).startsWith("Benutzer: ") && lines.size() == 4,
+        QCOMPARE(lines.value(3),
+                 QStringLiteral("Nicht lesbar für: Apache httpd (Windows), Caddy, Traefik"));
+        QVERIFY2(lines.value(4).startsWith("Benutzer: ") && lines.size() == 5,
                  qPrintable(result->text()));
-        // Everything fits: nothing is pushed out of the 60-pixel label.
+        // Everything fits: nothing is pushed out of the label.
         const QFontMetrics metrics(result->font());
         const QRect needed = metrics.boundingRect(QRect(0, 0, result->contentsRect().width(), 1000),
                                                   Qt::TextWordWrap, result->text());

@@ -4,6 +4,7 @@
 #include "core/hashjob.h"
 #include "core/hashservices.h"
 #include "core/hashlibrary.h"
+#include "core/language.h"
 #include "core/programstate.h"
 #include "core/settingsfile.h"
 #include "mainwindow/frmmain.h"
@@ -65,6 +66,18 @@ class MethodMenuTest : public QObject {
     }
 
     bool busy() { return window->cursor().shape() == Qt::BusyCursor; }
+
+    // The note's tip without the strength meter's part, which follows the
+    // notes and which the password box carries as well.
+    QString noteWithoutMeter() {
+        QString tip = control<QLabel>("lblNote")->accessibleDescription();
+        const QString meter = control<QLineEdit>("txtPassword")->accessibleDescription();
+        if (!meter.isEmpty() && tip.endsWith(meter))
+            tip.chop(meter.size());
+        if (tip.endsWith(QLatin1Char('\n')))
+            tip.chop(1);
+        return tip;
+    }
 
     void enter(const QString& password, const QString& salt = QString()) {
         control<QLineEdit>("txtPassword")->setText(password);
@@ -205,6 +218,9 @@ private slots:
         connect(&timer, &QTimer::timeout, [&] { ++ticks; });
         timer.start();
 
+        // The strength meter's estimate of the typed password is a job too: done first.
+        control<QLineEdit>("txtPassword")->setText(QStringLiteral("geheim"));
+        QTRY_COMPARE(RunningHashJobs(), 0);
         enter(QStringLiteral("geheim"));
         QVERIFY(busy());
         QVERIFY(control<QLineEdit>("txtEncrypted")->text().isEmpty());
@@ -244,6 +260,9 @@ private slots:
         QFETCH(int, method);
         QFETCH(QString, setting);
         open("[Settings]\n" + settings + "\n");
+        // The strength meter's estimate of the typed password is a job too: done first.
+        control<QLineEdit>("txtPassword")->setText(QStringLiteral("geheim"));
+        QTRY_COMPARE(RunningHashJobs(), 0);
         MessageBoxCatcher boxes;
         enter(QStringLiteral("geheim"));
         QTRY_VERIFY_WITH_TIMEOUT(boxes.message.shown, 10000);
@@ -266,7 +285,8 @@ private slots:
         methodItem(0)->trigger();
         QVERIFY(!busy());
         const QString des = hashFor(QStringLiteral("second"), QStringLiteral("ab"));
-        QCOMPARE(RunningHashJobs(), 1);
+        // The abandoned hash, once the strength meter's short estimates are done.
+        QTRY_COMPARE(RunningHashJobs(), 1);
         QVERIFY2(des.startsWith("ab") && des.size() == 13 && matches("second", des),
                  qPrintable(des));
         // And again with a slow method: a fresh job, not a queue behind the old one.
@@ -402,16 +422,25 @@ private slots:
 
         hashFor(QStringLiteral("123456789"), QStringLiteral("-x")); // a note to replace
         QVERIFY(!hashFor(password, salt).isEmpty());
+        // The strength meter's verdict follows the notes (its own part, read
+        // from the password box, which screen readers hear it with).
+        auto* box = control<QLineEdit>("txtPassword");
+        QTRY_VERIFY(!box->accessibleDescription().isEmpty());
+        const QString meter = box->accessibleDescription();
+        const QString meterNote = meter.section('\n', 0, 0);
+        const QString whole = note.isEmpty() ? meterNote : note + ' ' + meterNote;
         // The whole note is the tip; the label shows as much as two lines hold.
-        QCOMPARE(lblNote->accessibleDescription(), note);
+        QCOMPARE(lblNote->accessibleDescription(), note.isEmpty() ? meter : note + '\n' + meter);
         const QString shown = lblNote->text();
-        QVERIFY2(shown == note ||
-                     (shown.endsWith(QChar(0x2026)) && note.startsWith(shown.chopped(1))),
+        // The meter's verdict gives way to the notes when both do not fit.
+        QVERIFY2(shown == whole || (!note.isEmpty() && shown == note) ||
+                     (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))),
                  qPrintable(shown));
+        QVERIFY2(shown.startsWith(note.left(shown.size() - 1)), qPrintable(shown));
         const QFontMetrics metrics(lblNote->font());
         const QRect needed = metrics.boundingRect(QRect(0, 0, 148, 1000), Qt::TextWordWrap, shown);
         QVERIFY2(needed.height() <= 2 * metrics.lineSpacing(), qPrintable(shown));
-        QCOMPARE(lblNote->isVisible(), !note.isEmpty());
+        QVERIFY(lblNote->isVisible());
     }
 
     // The system crypt takes no password of 512 bytes or more: no hash, and
@@ -441,7 +470,7 @@ private slots:
         QCOMPARE(!hash.isEmpty(), hashed);
         if (hashed)
             QVERIFY(matches(password, hash));
-        QCOMPARE(control<QLabel>("lblNote")->accessibleDescription(), note);
+        QCOMPARE(noteWithoutMeter(), note);
     }
 
     // What is hashed is what the note says: the part before the NUL.
@@ -456,7 +485,7 @@ private slots:
         open("[Settings]\n" + settings + "\n");
         const QString hash = hashFor(QString("pw") + QChar(0) + "zzz", QStringLiteral("ab"));
         QVERIFY2(matches(QStringLiteral("pw"), hash), qPrintable(hash));
-        QCOMPARE(control<QLabel>("lblNote")->accessibleDescription(),
+        QCOMPARE(noteWithoutMeter(),
                  QStringLiteral("Nur der Teil vor dem NUL-Zeichen zählt."));
     }
 
@@ -469,11 +498,50 @@ private slots:
                 english = item;
         QVERIFY(english);
         english->trigger();
-        QCOMPARE(control<QLabel>("lblNote")->text(),
-                 QStringLiteral("Only the first 8 bytes count."));
+        // The strength meter's verdict follows the note, once it is estimated.
+        QTRY_VERIFY2(control<QLabel>("lblNote")->text().startsWith(
+                     QStringLiteral("Only the first 8 bytes count. ")),
+                 qPrintable(control<QLabel>("lblNote")->text()));
         QCOMPARE(methodItem(2)->text(), QStringLiteral("&bcrypt ($2y$)"));
         QCOMPARE(control<QAction>("mnuExtrasCheck")->text(),
                  QStringLiteral("&Check a password..."));
+    }
+
+    // Each item's tool tip names the servers that cannot read its hashes,
+    // in the language chosen; a method every server reads has none.
+    void toolTipsNameServersThatCannotRead_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("german");
+        QTest::addColumn<QString>("english");
+        const QString windowsApache = QStringLiteral("Apache httpd (Windows), ");
+        QTest::newRow("DES") << 0 << "Nicht lesbar für: " + windowsApache + "Caddy, Traefik"
+                             << "Not read by: " + windowsApache + "Caddy, Traefik";
+        QTest::newRow("APR1") << 1 << QStringLiteral("Nicht lesbar für: Caddy")
+                              << QStringLiteral("Not read by: Caddy");
+        QTest::newRow("bcrypt") << 2 << QString() << QString();
+        QTest::newRow("SHA-256") << 3 << "Nicht lesbar für: " + windowsApache + "Caddy, Traefik"
+                                 << "Not read by: " + windowsApache + "Caddy, Traefik";
+        QTest::newRow("yescrypt")
+            << 5 << "Nicht lesbar für: " + windowsApache + "nginx (musl), Caddy, Traefik"
+            << "Not read by: " + windowsApache + "nginx (musl), Caddy, Traefik";
+    }
+    void toolTipsNameServersThatCannotRead() {
+        QFETCH(int, index);
+        QFETCH(QString, german);
+        QFETCH(QString, english);
+        LoadLanguage(QString()); // the German built-in texts, whatever a row before chose
+        open();
+        QVERIFY(control<QMenu>("mnuExtrasMethod")->toolTipsVisible());
+        // An action without a tool tip of its own reports its text.
+        const auto shown = [&] {
+            const QString tip = methodItem(index)->toolTip();
+            return tip == methodItem(index)->iconText() ? QString() : tip;
+        };
+        QCOMPARE(shown(), german);
+        for (QAction* item : window->findChildren<QAction*>())
+            if (item->text() == QLatin1String("English"))
+                item->trigger();
+        QCOMPARE(shown(), english);
     }
 
     // In every shipped language each note names its method's own limit and
@@ -497,9 +565,10 @@ private slots:
             for (const auto& c : cases) {
                 methodItem(c.method)->trigger();
                 hashFor(c.password, QStringLiteral("ab"));
-                const QString whole = note->accessibleDescription();
+                // The strength meter's part follows the note, cut first if need be.
+                const QString whole = noteWithoutMeter();
                 const QByteArray where = (language->text() + ": " + whole).toUtf8();
-                QVERIFY2(!whole.isEmpty() && note->text() == whole, where.constData());
+                QVERIFY2(!whole.isEmpty() && note->text().startsWith(whole), where.constData());
                 QVERIFY2(whole.contains(QLatin1String(c.limit)), where.constData());
                 QVERIFY2(!seen.contains(whole), where.constData());
                 seen << whole;

@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -81,4 +83,14 @@ inline int RunInChild(const std::function<int()>& body, const ChildSetup& setup 
     if (!WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status) == 254 ? -2 : WEXITSTATUS(status);
+}
+
+// In a child: gives it a mount namespace of its own in which /dev/urandom
+// reads as /dev/null, as when the system's random source is unavailable.
+// False where namespaces are not allowed (the caller skips).
+inline bool HideRandomSourceInThisChild() {
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("/dev/null", "/dev/urandom", nullptr, MS_BIND, nullptr) == 0;
 }
