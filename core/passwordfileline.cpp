@@ -117,6 +117,20 @@ bool isPlainUserLine(QByteArrayView text) {
     return !hash.contains(':') && !hash.contains('\r') && !HasControlByte(user);
 }
 
+// The end of `text` from `from` on, sharing its bytes rather than copying
+// them: a hundred thousand hashes need no allocation of their own. The end
+// of a QByteArray is followed by its '\0' like any other, and a write to
+// either one detaches it as for every shared QByteArray.
+QByteArray tailOf(const QByteArray& text, qsizetype from) {
+    QByteArray copy = text; // one more reference to the same bytes, moved into the tail
+    QByteArray::DataPointer tail = std::move(copy.data_ptr());
+    if (tail.d_ptr() == nullptr) // raw data, owned by no one: nothing to share
+        return text.sliced(from);
+    tail.ptr += from;
+    tail.size -= from;
+    return QByteArray(std::move(tail));
+}
+
 } // namespace
 
 PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray& lineEnd) {
@@ -129,7 +143,7 @@ PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray
         const qsizetype colon = text.indexOf(':');
         line.kind = Kind::User;
         line.user = text.first(colon);
-        line.hash = text.sliced(colon + 1);
+        line.hash = tailOf(text, colon + 1);
         return line;
     }
     const QByteArrayView apacheLine = trimmed(text);
