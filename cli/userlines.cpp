@@ -44,7 +44,8 @@ int FirstInvalidLine(const PasswordFile& file, int endLine) {
     const QList<PasswordFileLine>& lines = file.lines();
     const int end = endLine < 0 ? int(lines.size()) : std::min(endLine, int(lines.size()));
     for (int i = 0; i < end; ++i)
-        if (!isBlankOrComment(lines[i]) && !lines[i].text.contains(':'))
+        if (lines[i].kind != PasswordFileLine::Kind::User && !isBlankOrComment(lines[i]) &&
+            !lines[i].text.contains(':'))
             return i;
     return -1;
 }

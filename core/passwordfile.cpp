@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -25,12 +26,32 @@ bool isCleanUserLine(const PasswordFileLine& line, const QByteArray& user, const
            !line.readDifferently && line.user == user && line.hash == hash;
 }
 
+// memchr finds the line ends many bytes at a time, unlike a loop over each byte.
+qsizetype lineCount(QByteArrayView bytes) {
+    qsizetype count = 1;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+        if (at == nullptr)
+            break;
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 } // namespace
 
 PasswordFile PasswordFile::fromBytes(const QByteArray& bytes) {
-    PasswordFile file;
+    PasswordFile file = parsed(bytes);
     file.readDigest_ = digestOf(bytes);
-    file.lines_.reserve(bytes.count('\n') + 1);
+    return file;
+}
+
+PasswordFile PasswordFile::parsed(const QByteArray& bytes) {
+    PasswordFile file;
+    file.lines_.reserve(lineCount(bytes));
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype newline = bytes.indexOf('\n', start);
@@ -52,10 +73,12 @@ QByteArray PasswordFile::toBytes() const {
     qsizetype size = 0;
     for (const PasswordFileLine& line : lines_)
         size += line.text.size() + line.lineEnd.size();
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const PasswordFileLine& line : lines_)
-        bytes.append(line.text).append(line.lineEnd);
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* at = bytes.data();
+    for (const PasswordFileLine& line : lines_) {
+        at = std::copy(line.text.cbegin(), line.text.cend(), at);
+        at = std::copy(line.lineEnd.cbegin(), line.lineEnd.cend(), at);
+    }
     return bytes;
 }
 
@@ -105,21 +128,24 @@ void PasswordFile::markDuplicatesAndStops(bool ownReadingsFresh) const {
     QHash<QByteArrayView, bool> seen; // a name, and whether a line without ':' gave it
     seen.reserve(lines_.size());
     bool apacheStopped = false;
+    // One look-up a line: operator[] finds the name or adds it (as not from
+    // a line without ':'), and the grown size tells which it did.
     for (PasswordFileLine& line : lines_) {
         if (line.kind == PasswordFileLine::Kind::User) {
-            const auto earlier = seen.constFind(line.user);
-            line.duplicate = earlier != seen.cend();
+            const qsizetype before = seen.size();
+            const bool fromLineWithoutColon = seen[line.user];
+            line.duplicate = seen.size() == before;
             // lighttpd skips a line without ':', the others take it for the user.
-            const bool shadowed = line.duplicate && earlier.value();
-            if (!line.duplicate)
-                seen.insert(line.user, false);
+            const bool shadowed = line.duplicate && fromLineWithoutColon;
             const bool own = ownReadingsFresh ? line.readDifferently : ServersReadDifferently(line);
             line.readDifferently = own || apacheStopped || shadowed;
         } else if (IsOverLongLine(line)) {
             apacheStopped = true;
-        } else if (const QByteArrayView name = NameOfLineWithoutColon(line);
-                   !name.isEmpty() && !seen.contains(name)) {
-            seen.insert(name, true);
+        } else if (const QByteArrayView name = NameOfLineWithoutColon(line); !name.isEmpty()) {
+            const qsizetype before = seen.size();
+            bool& fromLineWithoutColon = seen[name];
+            if (seen.size() != before)
+                fromLineWithoutColon = true;
         }
     }
     marksStale_ = false;

@@ -127,6 +127,8 @@ private:
     // What a save compares the file on disk with: what was read (or saved
     // last), kept as a digest, not the bytes, to spare memory.
     static QByteArray digestOf(const QByteArray& bytes);
+    // fromBytes without the digest, for an update that never compares.
+    static PasswordFile parsed(const QByteArray& bytes);
 
     struct Context {
         bool apacheStopped = false; // an over-long line before

@@ -205,7 +205,8 @@ Error PasswordFile::update(const QString& path, bool mayCreate,
     const Error error = readBytes(target, &bytes);
     if (error != Error::None && !(error == Error::Missing && mayCreate))
         return error;
-    PasswordFile file = fromBytes(bytes);
+    // Read under the lock that the write keeps: no digest to compare against.
+    PasswordFile file = parsed(bytes);
     if (!edit(file))
         return Error::None;
     return write(target, file.toBytes());

@@ -101,6 +101,36 @@ bool isDigestLine(QByteArrayView afterUser) {
     return digest.size() == 32 && isLowerHex(digest);
 }
 
+// The line most files consist of: "user:hash" with no white space around it,
+// one ':', no CR and no control byte in the user. Every reader reads it alike,
+// and it is told in one pass: a hundred thousand of them are read at every
+// change of a large file.
+bool isPlainUserLine(QByteArrayView text) {
+    if (text.isEmpty() || isSpace(text.front()) || isSpace(text.back()) || text.front() == '#')
+        return false;
+    // memchr looks at many bytes at a time; only the short user is looked at byte by byte.
+    const qsizetype colon = text.indexOf(':');
+    if (colon <= 0)
+        return false;
+    const QByteArrayView user = text.first(colon);
+    const QByteArrayView hash = text.sliced(colon + 1);
+    return !hash.contains(':') && !hash.contains('\r') && !HasControlByte(user);
+}
+
+// The end of `text` from `from` on, sharing its bytes rather than copying
+// them: a hundred thousand hashes need no allocation of their own. The end
+// of a QByteArray is followed by its '\0' like any other, and a write to
+// either one detaches it as for every shared QByteArray.
+QByteArray tailOf(const QByteArray& text, qsizetype from) {
+    QByteArray copy = text; // one more reference to the same bytes, moved into the tail
+    QByteArray::DataPointer tail = std::move(copy.data_ptr());
+    if (tail.d_ptr() == nullptr) // raw data, owned by no one: nothing to share
+        return text.sliced(from);
+    tail.ptr += from;
+    tail.size -= from;
+    return QByteArray(std::move(tail));
+}
+
 } // namespace
 
 PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray& lineEnd) {
@@ -109,6 +139,13 @@ PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray
     line.lineEnd = lineEnd;
     if (text.size() + lineEnd.size() > kApacheLineBytes)
         return line; // Other
+    if (isPlainUserLine(text)) {
+        const qsizetype colon = text.indexOf(':');
+        line.kind = Kind::User;
+        line.user = text.first(colon);
+        line.hash = tailOf(text, colon + 1);
+        return line;
+    }
     const QByteArrayView apacheLine = trimmed(text);
     if (apacheLine.isEmpty()) {
         line.kind = Kind::Blank;
@@ -131,10 +168,7 @@ PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray
 
 bool ServersReadDifferently(const PasswordFileLine& line) {
     const QByteArrayView text = line.text;
-    // Most lines: no white space around them, one ':', no CR. Every reader
-    // reads such a line alike.
-    if (!text.isEmpty() && !isSpace(text.front()) && !isSpace(text.back()) &&
-        text.count(':') == 1 && !text.contains('\r'))
+    if (isPlainUserLine(text))
         return false;
     const Reading apache = apacheReading(text);
     return !(nginxReading(text) == apache &&

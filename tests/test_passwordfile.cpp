@@ -369,6 +369,41 @@ private slots:
         QVERIFY(!file.isModified());
     }
 
+    // The fields of a line are values like any QByteArray: each ends in its
+    // '\0' (crypt and the C libraries read them so), a write to one leaves
+    // the others as they were, and each outlives the line and the file.
+    void lineFieldsAreIndependentValues_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("plain line") << QByteArray("alice:$apr1$salt$digest");
+        QTest::newRow("blank before the user") << QByteArray(" alice:$apr1$salt$digest ");
+        QTest::newRow("further field") << QByteArray("alice:$apr1$salt$digest:x");
+    }
+    void lineFieldsAreIndependentValues() {
+        QFETCH(QByteArray, text);
+        const QByteArray user = "alice";
+        const QByteArray hash = "$apr1$salt$digest";
+        QByteArray keptUser;
+        QByteArray keptHash;
+        {
+            PasswordFileLine line = PasswordFile::fromBytes(text + "\n").lines()[0];
+            QCOMPARE(line.hash, hash);
+            QCOMPARE(line.hash.constData()[line.hash.size()], '\0');
+            QCOMPARE(line.user.constData()[line.user.size()], '\0');
+            line.text.fill('x');
+            QCOMPARE(line.hash, hash);
+            QCOMPARE(line.user, user);
+            line.hash[0] = '*';
+            QCOMPARE(line.text, QByteArray(text.size(), 'x'));
+            line = PasswordFile::fromBytes(text + "\n").lines()[0];
+            keptUser = line.user;
+            keptHash = line.hash;
+        }
+        QCOMPARE(keptUser, user);
+        QCOMPARE(keptHash, hash);
+        keptHash.append("!");
+        QCOMPARE(keptHash, hash + "!");
+    }
+
     void setHashOnlyOnUsers() {
         PasswordFile file = PasswordFile::fromBytes("#c\nnocolon\n\na:x\n");
         for (int index : {-1, 0, 1, 2, 4})
