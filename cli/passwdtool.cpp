@@ -94,6 +94,15 @@ QString durationText(double seconds) {
     return QStringLiteral("%1 days").arg(qRound64(seconds / 86400));
 }
 
+// What a hash would cost: its time, and its memory too where that is over the limit.
+QString costText(const CostEstimate& cost) {
+    if (cost.bytes <= kCostLimitBytes)
+        return durationText(cost.seconds);
+    return QStringLiteral("%1 and %2 MiB of memory")
+        .arg(durationText(cost.seconds))
+        .arg(cost.bytes / (1024 * 1024));
+}
+
 // {SHA}: the library checks it but makes none (it is weak and unsalted);
 // htpasswd -s makes it, so scripts that ask for it still get it.
 QByteArray shaOneHash(QByteArray& password) {
@@ -191,15 +200,11 @@ private:
         }
         const CostEstimate cost = EstimateHashCost(line_.method, workFactor_);
         if (!cost.acceptable()) {
-            const QString memory =
-                cost.bytes > kCostLimitBytes
-                    ? QStringLiteral(" and %1 MiB of memory").arg(cost.bytes / (1024 * 1024))
-                    : QString();
-            complain(QStringLiteral("%1 %2 would take about %3%4 for each hash on this "
+            complain(QStringLiteral("%1 %2 would take about %3 for each hash on this "
                                     "machine; the limits are 1 minute and 1 GiB")
                          .arg(workFactorName(line_.method))
                          .arg(workFactor_)
-                         .arg(durationText(cost.seconds), memory));
+                         .arg(costText(cost)));
             return ExitBadCommandLine;
         }
         return ExitDone;
@@ -581,8 +586,8 @@ private:
             return ExitTooLong;
         case CheckOutcome::Kind::TooCostly:
             complain(QStringLiteral("checking the hash of user %1 would take about %2; it was "
-                                    "not checked")
-                         .arg(userName_, durationText(outcome.cost.seconds)));
+                                    "not checked (the limits are 1 minute and 1 GiB)")
+                         .arg(userName_, costText(outcome.cost)));
             return ExitNotVerified;
         }
         return ExitNotVerified;

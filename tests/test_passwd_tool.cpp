@@ -403,6 +403,27 @@ private slots:
         QCOMPARE(run({QStringLiteral("--audit"), binary}).exitCode, 7);
     }
 
+    // A stored hash whose check would take hours or gigabytes is refused at
+    // once, and the answer names what is over the limit.
+    void costlyHashesAreNotChecked_data() {
+        QTest::addColumn<QByteArray>("hash");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("bcrypt cost 31: time")
+            << "$2y$31$" + QByteArray(53, 'A') << QByteArray("hours");
+        QTest::newRow("yescrypt of 16 GiB: memory")
+            << "$y$jJT$abcdefgh$" + QByteArray(43, 'A') << QByteArray("16384 MiB of memory");
+    }
+    void costlyHashesAreNotChecked() {
+        QFETCH(QByteArray, hash);
+        QFETCH(QByteArray, named);
+        const QString path = file(QStringLiteral("costly"), "u:" + hash + "\n");
+        const Run result = run({QStringLiteral("-vb"), path, QStringLiteral("u"),
+                                QStringLiteral("secret")});
+        QCOMPARE(result.exitCode, 3);
+        QVERIFY2(result.err.contains("was not checked") && result.err.contains(named),
+                 result.err.constData());
+    }
+
     // The hash library is the one beside the executable: a link to the tool
     // from another folder (as /usr/bin's) still finds it, a copy without the
     // library beside it says so and changes nothing.
