@@ -255,27 +255,26 @@ ParsedCommandLine ParseCommandLine(const QList<QByteArray>& arguments) {
     return Parser(arguments).parse();
 }
 
+namespace {
+
+// The forms of the command line, shown by both the short usage and --help.
+constexpr char kUsage[] =
+    "Usage:\n"
+    "  pwforge-passwd [-ciBy52mdsDv] [-C cost] [-r rounds] passwordfile username\n"
+    "  pwforge-passwd -b[cBy52mdsDv] [-C cost] [-r rounds] passwordfile username password\n"
+    "  pwforge-passwd -n[iBy52mds] [-C cost] [-r rounds] username\n"
+    "  pwforge-passwd -nb[By52mds] [-C cost] [-r rounds] username password\n"
+    "  pwforge-passwd -l passwordfile\n"
+    "  pwforge-passwd --audit passwordfile\n";
+
+} // namespace
+
 QString UsageText() {
-    return QStringLiteral(
-        "Usage:\n"
-        "  pwforge-passwd [-ciBy52mdsDv] [-C cost] [-r rounds] passwordfile username\n"
-        "  pwforge-passwd -b[cBy52mdsDv] [-C cost] [-r rounds] passwordfile username password\n"
-        "  pwforge-passwd -n[iBy52mds] [-C cost] [-r rounds] username\n"
-        "  pwforge-passwd -nb[By52mds] [-C cost] [-r rounds] username password\n"
-        "  pwforge-passwd -l passwordfile\n"
-        "  pwforge-passwd --audit passwordfile\n"
-        "Try 'pwforge-passwd --help' for more.\n");
+    return QString::fromLatin1(kUsage) + QStringLiteral("Try 'pwforge-passwd --help' for more.\n");
 }
 
 QString HelpText() {
-    return QStringLiteral(
-        "Usage:\n"
-        "  pwforge-passwd [-ciBy52mdsDv] [-C cost] [-r rounds] passwordfile username\n"
-        "  pwforge-passwd -b[cBy52mdsDv] [-C cost] [-r rounds] passwordfile username password\n"
-        "  pwforge-passwd -n[iBy52mds] [-C cost] [-r rounds] username\n"
-        "  pwforge-passwd -nb[By52mds] [-C cost] [-r rounds] username password\n"
-        "  pwforge-passwd -l passwordfile\n"
-        "  pwforge-passwd --audit passwordfile\n"
+    return QString::fromLatin1(kUsage) + QStringLiteral(
         "\n"
         "Adds, changes, deletes and checks users in .htpasswd files, with the\n"
         "options of Apache's htpasswd. The file is locked while it is rewritten and\n"

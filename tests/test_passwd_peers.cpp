@@ -4,6 +4,7 @@
 // hashes are masked, and each new hash verifies with the other tool. A marked
 // row is a deliberate difference (README, "The command line"): htpasswd's
 // observed status is checked, and ours is checked against the sound result.
+#include "support/programrun.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -115,39 +116,11 @@ Masked mask(const QByteArray& content, const QByteArray& user, const QByteArray&
     return masked;
 }
 
-bool isRoot() {
-    return geteuid() == 0;
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProgramRun;
 
 Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
         bool asNobody = false) {
-    QProcess process;
-    if (asNobody && isRoot())
-        process.start(QStringLiteral("setpriv"),
-                      QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", program} +
-                          arguments);
-    else
-        process.start(program, arguments);
-    Run result;
-    if (!process.waitForStarted(10000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return RunProgram(program, arguments, input, asNobody);
 }
 
 // The file's bytes, "<none>" when there is none, "<folder>" for a folder.

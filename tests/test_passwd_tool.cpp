@@ -2,6 +2,7 @@
 // disks, FIFOs and devices, owners and links, the listing and the audit, the
 // library beside the executable, and agreement with the file model the
 // password-file window saves through.
+#include "support/programrun.h"
 #include "support/testfiles.h"
 
 #include "core/passwordfile.h"
@@ -29,30 +30,11 @@ const QString kTool = QStringLiteral(PWFORGE_PROGRAM_DIR "pwforge-passwd");
 const QByteArray kAlice = "alice:$apr1$RkSbYyQu$o8IASwHQiJPI5pV/z6Rcj1"; // alicepw
 const QByteArray kBob = "bob:s0o.HWD8J/tlc";                             // bobpw
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProgramRun;
 
 Run run(const QStringList& arguments, const QByteArray& input = {},
         const QString& program = kTool) {
-    QProcess process;
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForStarted(10000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return RunProgram(program, arguments, input);
 }
 
 bool verifies(const QString& path, const QString& user, const QString& password) {
