@@ -748,8 +748,7 @@ private slots:
             // picks the file and closes it as accepted.
             ModalHandler handler([this](QWidget* modal) {
                 if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                    dialog->selectFile(path());
-                    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+                    ChooseInFileDialog(dialog, path());
                 } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                     box->reject();
                 }
@@ -792,8 +791,7 @@ private slots:
         bool keptRunning = false;
         ModalHandler handler([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                dialog->selectFile(path());
-                static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+                ChooseInFileDialog(dialog, path());
                 return;
             }
             auto* box = qobject_cast<QMessageBox*>(modal);

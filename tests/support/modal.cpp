@@ -1,6 +1,7 @@
 #include "modal.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 ModalHandler::ModalHandler(std::function<void(QWidget*)> handle) {
     QObject::connect(&poll_, &QTimer::timeout, [handle = std::move(handle)] {
@@ -23,4 +24,11 @@ int RunUntilExit(const std::function<void()>& act) {
     QTimer::singleShot(0, act);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(-99); });
     return QCoreApplication::exec();
+}
+
+void ChooseInFileDialog(QFileDialog* dialog, const QString& path) {
+    if (QWidget* focused = dialog->focusWidget())
+        focused->clearFocus();
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // While it lives, hands every modal window that comes up to `handle`, which
@@ -44,3 +45,9 @@ private:
 // status once something ends the application. After five seconds the loop
 // ends with -99.
 int RunUntilExit(const std::function<void()>& act);
+
+// Picks `path` in an open file dialog and closes it as accepted. Qt's dialog
+// ignores a chosen name while its name box has the keyboard focus, and
+// whether it has it by then depends on when the window became active, so
+// the focus is taken away first.
+void ChooseInFileDialog(QFileDialog* dialog, const QString& path);
