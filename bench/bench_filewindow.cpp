@@ -19,8 +19,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -181,7 +181,7 @@ void BM_SaveAfterOneChange(benchmark::State& state) {
     if (!fixture.prepare(state) || !fixture.openAndShow())
         return;
     auto* users = fixture.window->findChild<UserListModel*>();
-    const QByteArray hash = users->lineAt(kUsers / 2).hash;
+    const QByteArray hash = users->lineAt(kUsers / 2).hash().toByteArray();
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -214,8 +214,8 @@ void BM_FilterKeystrokes(benchmark::State& state) {
         for (const auto& [key, text] : keys) {
             QElapsedTimer clock;
             clock.start();
-            QKeyEvent press(QEvent::KeyPress, key ? key : text.front().unicode(),
-                            Qt::NoModifier, text);
+            QKeyEvent press(QEvent::KeyPress, key ? key : text.front().unicode(), Qt::NoModifier,
+                            text);
             QCoreApplication::sendEvent(filter, &press);
             QCoreApplication::processEvents();
             fixture.view()->viewport()->repaint();

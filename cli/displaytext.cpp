@@ -10,7 +10,7 @@ QString escaped(unsigned char byte) {
 
 } // namespace
 
-QString DisplayText(const QByteArray& bytes) {
+QString DisplayText(QByteArrayView bytes) {
     QString text;
     qsizetype i = 0;
     while (i < bytes.size()) {
@@ -24,7 +24,7 @@ QString DisplayText(const QByteArray& bytes) {
             continue;
         }
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(bytes.mid(i, length));
+        const QString decoded = decoder.decode(bytes.sliced(i, length));
         if (decoder.hasError() || decoded.isEmpty()) {
             text += escaped(byte);
             ++i;

@@ -451,7 +451,7 @@ private:
         const QList<int> lines = LinesOfUser(file, line_.user);
         int kept = 0;
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-            if (file.lines()[lines[i]].kind != PasswordFileLine::Kind::User) {
+            if (file.unmarkedLines()[lines[i]].kind != PasswordFileLine::Kind::User) {
                 file.removeLine(lines[i]);
                 continue;
             }
@@ -484,8 +484,8 @@ private:
         bool added = false;
         const int status = updateFile(create, [&](PasswordFile& file) {
             if (create) {
-                while (!file.lines().isEmpty())
-                    file.removeLine(int(file.lines().size()) - 1);
+                while (!file.unmarkedLines().isEmpty())
+                    file.removeLine(int(file.unmarkedLines().size()) - 1);
             } else if (const int invalid = FirstInvalidLine(file); invalid >= 0) {
                 editStatus_ = invalidFile(invalid);
                 return false;
@@ -552,7 +552,7 @@ private:
             say(QStringLiteral("User %1 not found").arg(userName_));
             return ExitBadUserName;
         }
-        const QByteArray hash = LineHash(file.lines()[lines.first()]);
+        const QByteArray hash = LineHash(file.unmarkedLines()[lines.first()]).toByteArray();
         if (hash.isEmpty()) {
             complain(QStringLiteral("Empty hash for user %1").arg(userName_));
             return ExitNotPasswordFile;

@@ -8,13 +8,14 @@
 #include "core/passwordfile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 // The user a line belongs to; empty for blanks, comments and lines without ':'.
-QByteArray LineUser(const PasswordFileLine& line);
+QByteArrayView LineUser(const PasswordFileLine& line);
 
 // The hash Apache reads from a user's line: after the first ':', up to the next.
-QByteArray LineHash(const PasswordFileLine& line);
+QByteArrayView LineHash(const PasswordFileLine& line);
 
 // htpasswd's test of a file: every line that is not blank or a comment (after
 // leading white space) holds a ':'. The index of the first line that fails,

@@ -54,13 +54,13 @@ UserListing ListUsers(const HashExports& exports, const PasswordFile& file, bool
     for (const PasswordFileLine& line : file.lines()) {
         if (line.kind != PasswordFileLine::Kind::User)
             continue;
-        const HashDescription description = DescribeHash(exports, line.hash);
+        const HashDescription description = DescribeHash(exports, line.hash().toByteArray());
         const bool weak = description.weak() || description.method == PWFORGE_UNKNOWN;
         if (flaggedOnly && !weak && !line.duplicate)
             continue;
         if (weak || line.duplicate)
             ++flagged;
-        rows.append({DisplayText(line.user),
+        rows.append({DisplayText(line.user()),
                      description.name.isEmpty() ? QStringLiteral("unknown") : description.name,
                      workFactorText(description), marksOf(description, line)});
     }

@@ -10,20 +10,12 @@
 
 namespace {
 
-// Shared, so that a hundred thousand lines do not each hold a copy.
-const QByteArray& lf() {
-    static const QByteArray bytes("\n");
-    return bytes;
-}
-const QByteArray& crlf() {
-    static const QByteArray bytes("\r\n");
-    return bytes;
-}
+using End = PasswordFileLine::End;
 
 // A "user:hash" line that reads back as exactly this user and hash.
-bool isCleanUserLine(const PasswordFileLine& line, const QByteArray& user, const QByteArray& hash) {
+bool isCleanUserLine(const PasswordFileLine& line, QByteArrayView user, QByteArrayView hash) {
     return !HasControlByte(hash) && line.kind == PasswordFileLine::Kind::User &&
-           !line.readDifferently && line.user == user && line.hash == hash;
+           !line.readDifferently && line.user() == user && line.hash() == hash;
 }
 
 // memchr finds the line ends many bytes at a time, unlike a loop over each byte.
@@ -51,40 +43,52 @@ PasswordFile PasswordFile::fromBytes(const QByteArray& bytes) {
 
 PasswordFile PasswordFile::parsed(const QByteArray& bytes) {
     PasswordFile file;
-    file.lines_.reserve(lineCount(bytes));
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype newline = bytes.indexOf('\n', start);
-        if (newline < 0) {
-            file.lines_.append(PasswordFileLine::read(bytes.sliced(start), {}));
+    // The lines point into these bytes, so they must be the file's own:
+    // bytes that only borrow their memory (fromRawData) are copied.
+    file.bytes_ = bytes;
+    if (file.bytes_.data_ptr().d_ptr() == nullptr && !file.bytes_.isEmpty())
+        file.bytes_ = QByteArray(bytes.constData(), bytes.size());
+    const QByteArrayView all = file.bytes_;
+    file.lines_.reserve(lineCount(all));
+    const char* start = all.data();
+    const char* const end = start + all.size();
+    while (start < end) {
+        const auto* newline =
+            static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        if (newline == nullptr) {
+            file.lines_.append(PasswordFileLine::read(QByteArrayView(start, end), End::None));
             break;
         }
-        const bool withCr = newline > start && bytes[newline - 1] == '\r';
-        const qsizetype end = withCr ? newline - 1 : newline;
-        file.lines_.append(
-            PasswordFileLine::read(bytes.sliced(start, end - start), withCr ? crlf() : lf()));
+        const bool withCr = newline > start && newline[-1] == '\r';
+        file.lines_.append(PasswordFileLine::read(
+            QByteArrayView(start, withCr ? newline - 1 : newline), withCr ? End::CrLf : End::Lf));
         start = newline + 1;
     }
-    file.markDuplicatesAndStops(true);
+    // The marks wait until someone asks for them: a command-line edit of one
+    // user never needs them.
+    file.marksStale_ = true;
+    file.ownReadingsOnly_ = true;
     return file;
 }
 
 QByteArray PasswordFile::toBytes() const {
     qsizetype size = 0;
     for (const PasswordFileLine& line : lines_)
-        size += line.text.size() + line.lineEnd.size();
+        size += line.text().size() + line.lineEnd().size();
     QByteArray bytes(size, Qt::Uninitialized);
     char* at = bytes.data();
     for (const PasswordFileLine& line : lines_) {
-        at = std::copy(line.text.cbegin(), line.text.cend(), at);
-        at = std::copy(line.lineEnd.cbegin(), line.lineEnd.cend(), at);
+        const QByteArrayView text = line.text();
+        const QByteArrayView end = line.lineEnd();
+        at = std::copy(text.begin(), text.end(), at);
+        at = std::copy(end.begin(), end.end(), at);
     }
     return bytes;
 }
 
 const QList<PasswordFileLine>& PasswordFile::lines() const {
     if (marksStale_)
-        markDuplicatesAndStops(false);
+        markDuplicatesAndStops();
     return lines_;
 }
 
@@ -98,20 +102,20 @@ int PasswordFile::otherLineCount() const {
     return static_cast<int>(lines_.size()) - userCount();
 }
 
-int PasswordFile::findUser(const QByteArray& user) const {
+int PasswordFile::findUser(QByteArrayView user) const {
     for (qsizetype i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == PasswordFileLine::Kind::User && lines_[i].user == user)
+        if (lines_[i].kind == PasswordFileLine::Kind::User && lines_[i].user() == user)
             return static_cast<int>(i);
     return -1;
 }
 
-PasswordFile::Context PasswordFile::contextOf(qsizetype index, const QByteArray& user) const {
+PasswordFile::Context PasswordFile::contextOf(qsizetype index, QByteArrayView user) const {
     Context context;
     bool userSeen = false; // a line without ':' after the user's first line hides nothing
     for (qsizetype i = 0; i < index; ++i) {
         const PasswordFileLine& line = lines_[i];
         if (line.kind == PasswordFileLine::Kind::User) {
-            userSeen = userSeen || line.user == user;
+            userSeen = userSeen || line.user() == user;
         } else if (line.kind == PasswordFileLine::Kind::Other) {
             context.apacheStopped = context.apacheStopped || IsOverLongLine(line);
             context.shadowed =
@@ -124,7 +128,7 @@ PasswordFile::Context PasswordFile::contextOf(qsizetype index, const QByteArray&
 // Both marks depend on the lines before: the first line of a name is the one
 // the servers use, and Apache reads nothing after an over-long line. Right
 // after reading, each user line's readDifferently is its own reading alone.
-void PasswordFile::markDuplicatesAndStops(bool ownReadingsFresh) const {
+void PasswordFile::markDuplicatesAndStops() const {
     QHash<QByteArrayView, bool> seen; // a name, and whether a line without ':' gave it
     seen.reserve(lines_.size());
     bool apacheStopped = false;
@@ -133,11 +137,11 @@ void PasswordFile::markDuplicatesAndStops(bool ownReadingsFresh) const {
     for (PasswordFileLine& line : lines_) {
         if (line.kind == PasswordFileLine::Kind::User) {
             const qsizetype before = seen.size();
-            const bool fromLineWithoutColon = seen[line.user];
+            const bool fromLineWithoutColon = seen[line.user()];
             line.duplicate = seen.size() == before;
             // lighttpd skips a line without ':', the others take it for the user.
             const bool shadowed = line.duplicate && fromLineWithoutColon;
-            const bool own = ownReadingsFresh ? line.readDifferently : ServersReadDifferently(line);
+            const bool own = ownReadingsOnly_ ? line.readDifferently : ServersReadDifferently(line);
             line.readDifferently = own || apacheStopped || shadowed;
         } else if (IsOverLongLine(line)) {
             apacheStopped = true;
@@ -149,26 +153,37 @@ void PasswordFile::markDuplicatesAndStops(bool ownReadingsFresh) const {
         }
     }
     marksStale_ = false;
+    ownReadingsOnly_ = false;
 }
 
-QByteArray PasswordFile::fileLineEnd() const {
+End PasswordFile::fileLineEnd() const {
     for (const PasswordFileLine& line : lines_)
-        if (!line.lineEnd.isEmpty())
-            return line.lineEnd;
-    return lf();
+        if (line.end_ != End::None)
+            return line.end_;
+    return End::Lf;
+}
+
+PasswordFileLine PasswordFile::readNew(QByteArray text, End end) {
+    newTexts_.push_back(std::move(text));
+    return PasswordFileLine::read(newTexts_.back(), end);
 }
 
 bool PasswordFile::addUser(const QByteArray& user, const QByteArray& hash) {
-    const QByteArray lineEnd = fileLineEnd();
-    PasswordFileLine added = PasswordFileLine::read(user + ':' + hash, lineEnd);
-    if (CheckUserName(user) != UserNameProblem::None || !isCleanUserLine(added, user, hash))
+    const End lineEnd = fileLineEnd();
+    if (CheckUserName(user) != UserNameProblem::None)
         return false;
-    if (!lines_.isEmpty() && lines_.last().lineEnd.isEmpty()) {
+    PasswordFileLine added = readNew(user + ':' + hash, lineEnd);
+    if (!isCleanUserLine(added, user, hash)) {
+        newTexts_.pop_back();
+        return false;
+    }
+    if (!lines_.isEmpty() && lines_.last().end_ == End::None) {
         // Read anew as it will be read back: a CR already at its end makes
         // the line end CR LF whatever the file's line end is.
         PasswordFileLine& last = lines_.last();
-        last = last.text.endsWith('\r') ? PasswordFileLine::read(last.text.chopped(1), crlf())
-                                        : PasswordFileLine::read(last.text, lineEnd);
+        const QByteArrayView text = last.text();
+        last = text.endsWith('\r') ? PasswordFileLine::read(text.chopped(1), End::CrLf)
+                                   : PasswordFileLine::read(text, lineEnd);
         marksStale_ = true;
     }
     if (!marksStale_) {
@@ -176,7 +191,7 @@ bool PasswordFile::addUser(const QByteArray& user, const QByteArray& hash) {
         added.duplicate = context.shadowed || findUser(user) >= 0;
         added.readDifferently = context.apacheStopped || context.shadowed;
     }
-    lines_.append(std::move(added));
+    lines_.append(added);
     modified_ = true;
     return true;
 }
@@ -186,14 +201,20 @@ bool PasswordFile::setHash(int lineIndex, const QByteArray& hash) {
         lines_[lineIndex].kind != PasswordFileLine::Kind::User)
         return false;
     PasswordFileLine& line = lines_[lineIndex];
-    PasswordFileLine changed = PasswordFileLine::read(line.user + ':' + hash, line.lineEnd);
-    if (!isCleanUserLine(changed, line.user, hash))
+    const QByteArrayView user = line.user();
+    PasswordFileLine changed = readNew(user.toByteArray() + ':' + hash, line.end_);
+    if (!isCleanUserLine(changed, user, hash)) {
+        newTexts_.pop_back();
         return false;
-    // The same user at the same place: only what the lines before make of it stays.
-    const Context context = contextOf(lineIndex, line.user);
-    changed.duplicate = line.duplicate;
-    changed.readDifferently = context.apacheStopped || context.shadowed;
-    line = std::move(changed);
+    }
+    // The same user at the same place: only what the lines before make of it
+    // stays. Marks that wait for a pass are left to it.
+    if (!marksStale_) {
+        const Context context = contextOf(lineIndex, user);
+        changed.duplicate = line.duplicate;
+        changed.readDifferently = context.apacheStopped || context.shadowed;
+    }
+    line = changed;
     modified_ = true;
     return true;
 }
@@ -205,13 +226,13 @@ void PasswordFile::removeLine(int lineIndex) {
     // Only the lines after one that marked them change: the first line of a
     // user, an over-long line, a line without ':'.
     if (removed.kind == PasswordFileLine::Kind::User) {
-        marksStale_ = marksStale_ || (!removed.duplicate && findUser(removed.user) >= lineIndex);
+        marksStale_ = marksStale_ || (!removed.duplicate && findUser(removed.user()) >= lineIndex);
     } else if (IsOverLongLine(removed) || !NameOfLineWithoutColon(removed).isEmpty()) {
         marksStale_ = true;
     }
     modified_ = true;
 }
 
-QByteArray PasswordFile::digestOf(const QByteArray& bytes) {
+QByteArray PasswordFile::digestOf(QByteArrayView bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }

@@ -5,27 +5,28 @@
 // line without one, comments, odd lines, non-UTF-8 bytes) goes back as it was.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
-struct PasswordFileLine {
-    enum class Kind {
+// One line of a PasswordFile. Its bytes belong to the file: a line is a view,
+// valid while the file it came from lives (copies of a PasswordFile share
+// their bytes, so a copy's lines stay valid too).
+class PasswordFileLine {
+public:
+    enum class Kind : quint8 {
         User,    // "user:hash"
         Comment, // '#' first (after white space)
         Blank,   // nothing or white space only
         Other,   // no ':', an empty user, a "user:realm:hash" digest line, a line
                  // longer than Apache reads, control bytes in the user name
     };
-    Kind kind = Kind::Other;
-    QByteArray text;    // the line's exact bytes, without its line end
-    QByteArray lineEnd; // "\n", "\r\n", or empty for a last line without one
+    enum class End : quint8 { None, Lf, CrLf };
 
-    // Kind::User only:
-    QByteArray user; // the user as Apache reads it: white space before it dropped
-    QByteArray
-        hash; // the hash as Apache reads it: up to a further ':', white space after it dropped
+    Kind kind = Kind::Other;
     // Apache, nginx, lighttpd and htpasswd do not all read this user with this
     // hash: white space before the user or after the hash (nginx and lighttpd
     // refuse it, Apache accepts it), a further ":field" (lighttpd and
@@ -36,9 +37,33 @@ struct PasswordFileLine {
     // ':'): Apache and nginx use the first, so this one never takes effect.
     bool duplicate = false;
 
+    // The line's exact bytes, without its line end.
+    QByteArrayView text() const { return {data_, qsizetype(size_)}; }
+    // "\n", "\r\n", or empty for a last line without one.
+    QByteArrayView lineEnd() const;
+    // Kind::User only: the user as Apache reads it (white space before it
+    // dropped) and the hash (up to a further ':', white space after it dropped).
+    QByteArrayView user() const { return text().sliced(userStart_, userSize_); }
+    QByteArrayView hash() const { return text().sliced(hashStart_, hashSize_); }
+
+private:
+    friend class PasswordFile;
+
     // This line alone: kind, user, hash and what the servers make of it
-    // (readDifferently here covers only the line itself, not the lines before).
-    static PasswordFileLine read(const QByteArray& text, const QByteArray& lineEnd);
+    // (readDifferently here covers only the line itself, not the lines
+    // before). The line refers to `text`'s bytes, which must outlive it.
+    static PasswordFileLine read(QByteArrayView text, End end);
+
+    // A hundred thousand lines are read at once, so a line is a few offsets
+    // into the file's bytes rather than byte arrays of its own. A user line
+    // is at most 8190 bytes (longer ones are Other), so 16 bits suffice.
+    const char* data_ = nullptr;
+    quint32 size_ = 0;
+    quint16 userStart_ = 0;
+    quint16 userSize_ = 0;
+    quint16 hashStart_ = 0;
+    quint16 hashSize_ = 0;
+    End end_ = End::None;
 };
 
 // Why a user name cannot go into a password file (Apache's rules, and what
@@ -82,13 +107,16 @@ public:
     // The file as it would be written: untouched lines byte for byte.
     QByteArray toBytes() const;
 
-    // Brings the marks (duplicate, readDifferently) up to date after edits
-    // first, so it is not for two threads at once.
+    // Brings the marks (duplicate, readDifferently) up to date first (a pass
+    // over the whole file), so it is not for two threads at once.
     const QList<PasswordFileLine>& lines() const;
+    // The lines with their marks as they happen to be: for a caller that
+    // needs only each line's kind, text, user and hash, and not the pass.
+    const QList<PasswordFileLine>& unmarkedLines() const { return lines_; }
     int userCount() const;      // lines of Kind::User, duplicates included
     int otherLineCount() const; // lines that are not users (comments, blanks, odd lines)
     // The index of the first line of `user`, the one Apache uses; -1 if none.
-    int findUser(const QByteArray& user) const;
+    int findUser(QByteArrayView user) const;
 
     // Edits. A new user goes at the end with the file's line end (a last line
     // without one gets it first, so no two lines are glued together). The
@@ -125,8 +153,8 @@ public:
 
 private:
     // What a save compares the file on disk with: what was read (or saved
-    // last), kept as a digest, not the bytes, to spare memory.
-    static QByteArray digestOf(const QByteArray& bytes);
+    // last), kept as a digest, since the bytes saved last are not kept.
+    static QByteArray digestOf(QByteArrayView bytes);
     // fromBytes without the digest, for an update that never compares.
     static PasswordFile parsed(const QByteArray& bytes);
 
@@ -134,12 +162,22 @@ private:
         bool apacheStopped = false; // an over-long line before
         bool shadowed = false;      // a line without ':' of that name before
     };
-    Context contextOf(qsizetype index, const QByteArray& user) const;
-    void markDuplicatesAndStops(bool ownReadingsFresh) const;
-    QByteArray fileLineEnd() const;
+    Context contextOf(qsizetype index, QByteArrayView user) const;
+    void markDuplicatesAndStops() const;
+    PasswordFileLine::End fileLineEnd() const;
+    // A line of new bytes (an added user, a changed hash), kept with the file.
+    PasswordFileLine readNew(QByteArray text, PasswordFileLine::End end);
 
+    // The bytes read, never changed: the lines that were read point into them.
+    QByteArray bytes_;
+    // The bytes of the lines written anew since, each its own array, so their
+    // addresses stay put however many follow.
+    std::vector<QByteArray> newTexts_;
     mutable QList<PasswordFileLine> lines_;
     mutable bool marksStale_ = false; // duplicate and readDifferently need a new pass
-    QByteArray readDigest_;           // of what was read, to tell a change on disk
+    // Each line's readDifferently is its own reading alone, as read, with
+    // nothing from the lines before: true from reading to the first pass.
+    mutable bool ownReadingsOnly_ = false;
+    QByteArray readDigest_; // of what was read, to tell a change on disk
     bool modified_ = false;
 };

@@ -8,6 +8,7 @@
 #include "passwordfilereading.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -104,46 +105,54 @@ bool isDigestLine(QByteArrayView afterUser) {
 // The line most files consist of: "user:hash" with no white space around it,
 // one ':', no CR and no control byte in the user. Every reader reads it alike,
 // and it is told in one pass: a hundred thousand of them are read at every
-// change of a large file.
-bool isPlainUserLine(QByteArrayView text) {
+// opening of a large file. The place of its ':', or -1 for any other line.
+qsizetype plainUserLineColon(QByteArrayView text) {
     if (text.isEmpty() || isSpace(text.front()) || isSpace(text.back()) || text.front() == '#')
-        return false;
+        return -1;
     // memchr looks at many bytes at a time; only the short user is looked at byte by byte.
-    const qsizetype colon = text.indexOf(':');
-    if (colon <= 0)
-        return false;
-    const QByteArrayView user = text.first(colon);
-    const QByteArrayView hash = text.sliced(colon + 1);
-    return !hash.contains(':') && !hash.contains('\r') && !HasControlByte(user);
-}
-
-// The end of `text` from `from` on, sharing its bytes rather than copying
-// them: a hundred thousand hashes need no allocation of their own. The end
-// of a QByteArray is followed by its '\0' like any other, and a write to
-// either one detaches it as for every shared QByteArray.
-QByteArray tailOf(const QByteArray& text, qsizetype from) {
-    QByteArray copy = text; // one more reference to the same bytes, moved into the tail
-    QByteArray::DataPointer tail = std::move(copy.data_ptr());
-    if (tail.d_ptr() == nullptr) // raw data, owned by no one: nothing to share
-        return text.sliced(from);
-    tail.ptr += from;
-    tail.size -= from;
-    return QByteArray(std::move(tail));
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const auto* colon = static_cast<const char*>(std::memchr(begin, ':', size_t(end - begin)));
+    if (colon == nullptr || colon == begin)
+        return -1;
+    const char* const hash = colon + 1;
+    const auto rest = size_t(end - hash);
+    if (std::memchr(hash, ':', rest) != nullptr || std::memchr(hash, '\r', rest) != nullptr ||
+        HasControlByte(QByteArrayView(begin, colon)))
+        return -1;
+    return colon - begin;
 }
 
 } // namespace
 
-PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray& lineEnd) {
+QByteArrayView PasswordFileLine::lineEnd() const {
+    switch (end_) {
+    case End::Lf:
+        return "\n";
+    case End::CrLf:
+        return "\r\n";
+    case End::None:
+        break;
+    }
+    return {};
+}
+
+PasswordFileLine PasswordFileLine::read(QByteArrayView text, End end) {
     PasswordFileLine line;
-    line.text = text;
-    line.lineEnd = lineEnd;
-    if (text.size() + lineEnd.size() > kApacheLineBytes)
+    line.data_ = text.data();
+    line.size_ = static_cast<quint32>(text.size());
+    line.end_ = end;
+    if (text.size() + line.lineEnd().size() > kApacheLineBytes)
         return line; // Other
-    if (isPlainUserLine(text)) {
-        const qsizetype colon = text.indexOf(':');
+    const auto setUser = [&](QByteArrayView user, QByteArrayView hash) {
         line.kind = Kind::User;
-        line.user = text.first(colon);
-        line.hash = tailOf(text, colon + 1);
+        line.userStart_ = static_cast<quint16>(user.data() - text.data());
+        line.userSize_ = static_cast<quint16>(user.size());
+        line.hashStart_ = static_cast<quint16>(hash.data() - text.data());
+        line.hashSize_ = static_cast<quint16>(hash.size());
+    };
+    if (const qsizetype colon = plainUserLineColon(text); colon >= 0) {
+        setUser(text.first(colon), text.sliced(colon + 1));
         return line;
     }
     const QByteArrayView apacheLine = trimmed(text);
@@ -159,20 +168,18 @@ PasswordFileLine PasswordFileLine::read(const QByteArray& text, const QByteArray
     if (!apache.hasUser || apache.user.isEmpty() || HasControlByte(apache.user) ||
         isDigestLine(apacheLine.sliced(apache.user.size() + 1)))
         return line; // Other
-    line.kind = Kind::User;
-    line.user = apache.user.toByteArray();
-    line.hash = apache.hash.toByteArray();
+    setUser(apache.user, apache.hash);
     line.readDifferently = ServersReadDifferently(line);
     return line;
 }
 
 bool ServersReadDifferently(const PasswordFileLine& line) {
-    const QByteArrayView text = line.text;
-    if (isPlainUserLine(text))
+    const QByteArrayView text = line.text();
+    if (plainUserLineColon(text) >= 0)
         return false;
     const Reading apache = apacheReading(text);
     return !(nginxReading(text) == apache &&
-             lighttpdReading(text, line.lineEnd == "\r\n") == apache &&
+             lighttpdReading(text, line.lineEnd() == "\r\n") == apache &&
              htpasswdReading(text) == apache);
 }
 
@@ -181,13 +188,13 @@ bool HasControlByte(QByteArrayView bytes) {
 }
 
 bool IsOverLongLine(const PasswordFileLine& line) {
-    return line.text.size() + line.lineEnd.size() > kApacheLineBytes;
+    return line.text().size() + line.lineEnd().size() > kApacheLineBytes;
 }
 
 QByteArrayView NameOfLineWithoutColon(const PasswordFileLine& line) {
     if (line.kind != PasswordFileLine::Kind::Other || IsOverLongLine(line))
         return {};
-    const QByteArrayView apacheLine = trimmed(line.text);
+    const QByteArrayView apacheLine = trimmed(line.text());
     return apacheLine.contains(':') ? QByteArrayView() : apacheLine;
 }
 

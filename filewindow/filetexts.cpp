@@ -46,11 +46,10 @@ QString FileErrorText(PasswordFile::Error error, const QString& path, bool savin
                                  "Keine Rechte zum Schreiben von $%s1$. Die Datei ist "
                                  "unverändert.",
                                  name)
-                      : FileText("File|errNoRightsRead", "Keine Rechte zum Lesen von $%s1$.",
-                                 name);
+                      : FileText("File|errNoRightsRead", "Keine Rechte zum Lesen von $%s1$.", name);
     case PasswordFile::Error::Binary:
-        return FileText("File|errBinary",
-                        "$%s1$ enthält NUL-Bytes und ist keine Passwortdatei.", name);
+        return FileText("File|errBinary", "$%s1$ enthält NUL-Bytes und ist keine Passwortdatei.",
+                        name);
     case PasswordFile::Error::TooLarge:
         return FileText("File|errTooLarge", "$%s1$ ist zu groß für eine Passwortdatei.", name);
     case PasswordFile::Error::ChangedOnDisk:
@@ -92,7 +91,8 @@ QString UserNameProblemText(UserNameProblem problem) {
                         "Ein Benutzername darf keine Zeilenumbrüche oder Steuerzeichen "
                         "enthalten.");
     case UserNameProblem::TooLong:
-        return FileText("File|errNameTooLong", "Der Benutzername ist zu lang (höchstens $%s1$ Bytes).",
+        return FileText("File|errNameTooLong",
+                        "Der Benutzername ist zu lang (höchstens $%s1$ Bytes).",
                         QString::number(kMaxUserNameBytes));
     case UserNameProblem::BadStart:
         return FileText("File|errNameBadStart",
@@ -101,6 +101,6 @@ QString UserNameProblemText(UserNameProblem problem) {
     return QString();
 }
 
-QString ShownUser(const QByteArray& user) {
+QString ShownUser(QByteArrayView user) {
     return QString::fromUtf8(user);
 }

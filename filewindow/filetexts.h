@@ -23,4 +23,4 @@ QString UserNameProblemText(UserNameProblem problem);
 
 // A user name as bytes of the file shown as text; bytes that are not UTF-8
 // show as replacement characters.
-QString ShownUser(const QByteArray& user);
+QString ShownUser(QByteArrayView user);

@@ -37,8 +37,8 @@ QString lineRefusedText() {
 
 frmPasswordFile::frmPasswordFile(const HashExports& exports, HashChoiceSource choice,
                                  QWidget* parent)
-    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmPasswordFile>()),
-      exports_(exports), choice_(std::move(choice)) {
+    : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::frmPasswordFile>()), exports_(exports),
+      choice_(std::move(choice)) {
     ui->setupUi(this);
     setFont(DesignFont());
     users_ = new UserListModel(exports_, this);
@@ -70,11 +70,10 @@ frmPasswordFile::frmPasswordFile(const HashExports& exports, HashChoiceSource ch
     connect(ui->cmdSave, &QPushButton::clicked, this, &frmPasswordFile::save);
     connect(ui->cmdClose, &QPushButton::clicked, this, &frmPasswordFile::close);
 
-    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
-            [this] {
-                if (hasUnsavedChanges())
-                    save();
-            });
+    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] {
+        if (hasUnsavedChanges())
+            save();
+    });
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, ui->txtFilter,
             [this] { ui->txtFilter->setFocus(); });
     auto* copy = new QShortcut(QKeySequence::Copy, ui->lstUsers);
@@ -93,8 +92,7 @@ frmPasswordFile::~frmPasswordFile() = default;
 
 void frmPasswordFile::ApplyLanguage() {
     ApplyFonts(this);
-    ui->lstUsers->verticalHeader()->setDefaultSectionSize(ui->lstUsers->fontMetrics().height() +
-                                                          4);
+    ui->lstUsers->verticalHeader()->setDefaultSectionSize(ui->lstUsers->fontMetrics().height() + 4);
     ui->lblFilter->setText(FileText("File|lblFilter", "&Filter:"));
     ui->cmdAdd->setText(FileText("File|cmdAdd", "&Hinzufügen..."));
     ui->cmdSetPassword->setText(FileText("File|cmdSetPassword", "Passwort &setzen..."));
@@ -338,8 +336,9 @@ QString frmPasswordFile::userProblem(const QByteArray& user) const {
 void frmPasswordFile::cmdAdd_Click() {
     if (path_.isEmpty())
         return;
-    frmFileUser dialog(exports_, frmFileUser::Mode::Add, choice_(),
-                       [this](const QByteArray& user) { return userProblem(user); }, {}, this);
+    frmFileUser dialog(
+        exports_, frmFileUser::Mode::Add, choice_(),
+        [this](const QByteArray& user) { return userProblem(user); }, {}, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QByteArray user = dialog.user();
@@ -376,12 +375,11 @@ void frmPasswordFile::cmdDelete_Click() {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
         return;
-    const QString question =
-        rows.size() == 1
-            ? FileText("File|msgDeleteOne", "Den Benutzer „$%s1$“ löschen?",
-                       ShownUser(users_->userAt(rows.constFirst())))
-            : FileText("File|msgDeleteMany", "$%s1$ Benutzer löschen?",
-                       QString::number(rows.size()));
+    const QString question = rows.size() == 1
+                                 ? FileText("File|msgDeleteOne", "Den Benutzer „$%s1$“ löschen?",
+                                            ShownUser(users_->userAt(rows.constFirst())))
+                                 : FileText("File|msgDeleteMany", "$%s1$ Benutzer löschen?",
+                                            QString::number(rows.size()));
     QMessageBox box(QMessageBox::Question, FileText("File|Title", "Passwortdatei"), question,
                     QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
@@ -411,7 +409,8 @@ void frmPasswordFile::cmdCheck_Click() {
     const PasswordFileLine& line = users_->lineAt(row);
     frmCheck dialog(exports_, this);
     if (auto* pasted = dialog.findChild<QLineEdit*>(QStringLiteral("txtHash")))
-        pasted->setText(ShownUser(line.user) + QLatin1Char(':') + QString::fromLatin1(line.hash));
+        pasted->setText(ShownUser(line.user()) + QLatin1Char(':') +
+                        QString::fromLatin1(line.hash()));
     if (auto* password = dialog.findChild<QLineEdit*>(QStringLiteral("txtCheckPassword")))
         password->setFocus();
     dialog.exec();
@@ -421,14 +420,13 @@ void frmPasswordFile::cmdCopy_Click() {
     const int row = currentRow();
     if (row < 0)
         return;
-    QApplication::clipboard()->setText(QString::fromUtf8(users_->lineAt(row).text));
+    QApplication::clipboard()->setText(QString::fromUtf8(users_->lineAt(row).text()));
 }
 
 void frmPasswordFile::updateCounts() {
-    ui->lblWeakCount->setText(FileText("File|lblWeakCount",
-                                       "$%s1$ von $%s2$ Benutzern haben schwache Hashes.",
-                                       QString::number(users_->weakUserCount()),
-                                       QString::number(users_->userCount())));
+    ui->lblWeakCount->setText(
+        FileText("File|lblWeakCount", "$%s1$ von $%s2$ Benutzern haben schwache Hashes.",
+                 QString::number(users_->weakUserCount()), QString::number(users_->userCount())));
     ui->lblOtherLines->setText(
         FileText("File|lblOtherLines",
                  "$%s1$ Zeilen sind keine Benutzer (Kommentare, Leerzeilen, andere); sie "

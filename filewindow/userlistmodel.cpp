@@ -1,7 +1,7 @@
 #include "userlistmodel.h"
 
-#include "filetexts.h"
 #include "core/hashservices.h"
+#include "filetexts.h"
 
 #include <QBrush>
 #include <QColor>
@@ -45,7 +45,7 @@ void UserListModel::setFile(PasswordFile file) {
     rows_.reserve(static_cast<std::size_t>(file_.userCount()));
     qsizetype nameBytes = 0;
     for (const PasswordFileLine& line : lines)
-        nameBytes += line.kind == PasswordFileLine::Kind::User ? line.user.size() : 0;
+        nameBytes += line.kind == PasswordFileLine::Kind::User ? line.user().size() : 0;
     folded_.reserve(nameBytes);
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].kind == PasswordFileLine::Kind::User)
@@ -55,13 +55,14 @@ void UserListModel::setFile(PasswordFile file) {
 }
 
 UserListModel::Row UserListModel::describe(int line) {
-    const HashDescription description = DescribeHash(exports_, file_.lines()[line].hash);
+    const HashDescription description =
+        DescribeHash(exports_, file_.lines()[line].hash().toByteArray());
     Row row;
     row.line = line;
     row.workFactor = description.workFactor;
     row.weakMethod = description.weakMethod;
     row.lowWorkFactor = description.lowWorkFactor;
-    const QByteArray& user = file_.lines()[line].user;
+    const QByteArrayView user = file_.lines()[line].user();
     row.folded = static_cast<quint32>(folded_.size());
     row.foldedSize = static_cast<quint16>(std::min<qsizetype>(user.size(), 0xffff));
     for (qsizetype i = 0; i < row.foldedSize; ++i)
@@ -126,7 +127,7 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         switch (index.column()) {
         case UserColumn:
-            return ShownUser(line.user);
+            return ShownUser(line.user());
         case MethodColumn:
             return names_[row.name].isEmpty() ? FileText("File|methodUnknown", "unbekannt")
                                               : names_[row.name];
@@ -204,7 +205,7 @@ std::vector<int> UserListModel::rowsContaining(const QString& needle,
         const bool match =
             ascii.isEmpty()
                 ? needle.isEmpty() ||
-                      ShownUser(lineAt(row).user).contains(needle, Qt::CaseInsensitive)
+                      ShownUser(lineAt(row).user()).contains(needle, Qt::CaseInsensitive)
                 : QByteArrayView(folded_.constData() + at.folded, at.foldedSize).contains(ascii);
         if (match)
             found.push_back(row);

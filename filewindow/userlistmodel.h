@@ -33,7 +33,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     const PasswordFileLine& lineAt(int row) const;
-    QByteArray userAt(int row) const { return lineAt(row).user; }
+    QByteArray userAt(int row) const { return lineAt(row).user().toByteArray(); }
     // Whether the row's user name contains `needle`, ignoring case.
     bool userContains(int row, const QString& needle) const;
     // The rows, in order, whose user name contains `needle`, ignoring case:

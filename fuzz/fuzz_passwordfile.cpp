@@ -16,8 +16,9 @@ void check(bool condition) {
 }
 
 bool sameLine(const PasswordFileLine& a, const PasswordFileLine& b) {
-    return a.text == b.text && a.lineEnd == b.lineEnd && a.kind == b.kind && a.user == b.user &&
-           a.hash == b.hash && a.readDifferently == b.readDifferently && a.duplicate == b.duplicate;
+    return a.text() == b.text() && a.lineEnd() == b.lineEnd() && a.kind == b.kind &&
+           a.user() == b.user() && a.hash() == b.hash() && a.readDifferently == b.readDifferently &&
+           a.duplicate == b.duplicate;
 }
 
 void checkLines(const PasswordFile& file) {
@@ -25,27 +26,30 @@ void checkLines(const PasswordFile& file) {
     int users = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const PasswordFileLine& line = lines[i];
-        check(!line.text.contains('\n'));
-        check(line.lineEnd == "\n" || line.lineEnd == "\r\n" ||
-              (line.lineEnd.isEmpty() && i == lines.size() - 1));
-        check(line.lineEnd != "\n" || !line.text.endsWith('\r'));
+        check(!line.text().contains('\n'));
+        check(line.lineEnd() == "\n" || line.lineEnd() == "\r\n" ||
+              (line.lineEnd().isEmpty() && i == lines.size() - 1));
+        check(line.lineEnd() != "\n" || !line.text().endsWith('\r'));
         if (line.kind == Kind::User) {
             ++users;
-            check(!line.user.isEmpty() && !line.user.contains(':') && !line.hash.contains(':'));
-            check(line.text.contains(line.user + ':' + line.hash) || line.readDifferently);
+            check(!line.user().isEmpty() && !line.user().contains(':') &&
+                  !line.hash().contains(':'));
+            check(
+                line.text().contains(line.user().toByteArray() + ':' + line.hash().toByteArray()) ||
+                line.readDifferently);
             // A duplicate has an earlier line of its user, or an earlier
             // line that is just the name (no ':'), and every such line makes one.
             bool earlier = false;
             bool named = false;
             for (qsizetype j = 0; j < i && !earlier; ++j) {
-                earlier = lines[j].kind == Kind::User && lines[j].user == line.user;
-                named =
-                    named || (lines[j].kind == Kind::Other && lines[j].text.trimmed() == line.user);
+                earlier = lines[j].kind == Kind::User && lines[j].user() == line.user();
+                named = named ||
+                        (lines[j].kind == Kind::Other && lines[j].text().trimmed() == line.user());
             }
             check(!earlier || line.duplicate);
             check(!line.duplicate || earlier || named);
         } else {
-            check(line.user.isEmpty() && line.hash.isEmpty() && !line.duplicate);
+            check(line.user().isEmpty() && line.hash().isEmpty() && !line.duplicate);
         }
     }
     check(users == file.userCount());
@@ -80,34 +84,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (qsizetype i = 0; i < count; ++i) {
             const PasswordFileLine& before = original.lines()[i];
             const PasswordFileLine& after = file.lines()[i];
-            if (i == count - 1 && before.lineEnd.isEmpty())
-                check(after.text + after.lineEnd == before.text + after.lineEnd.right(1) ||
-                      after.text + after.lineEnd == before.text + after.lineEnd);
+            const QByteArray afterLine = after.text().toByteArray() + after.lineEnd().toByteArray();
+            if (i == count - 1 && before.lineEnd().isEmpty())
+                check(afterLine ==
+                          before.text().toByteArray() + after.lineEnd().last(1).toByteArray() ||
+                      afterLine == before.text().toByteArray() + after.lineEnd().toByteArray());
             else
-                check(after.text == before.text && after.lineEnd == before.lineEnd);
+                check(after.text() == before.text() && after.lineEnd() == before.lineEnd());
         }
         const PasswordFileLine& added = file.lines().last();
-        check(added.kind == Kind::User && added.user == "fuzz user" && added.hash == hash);
-        check(file.toBytes().endsWith("fuzz user:" + hash + added.lineEnd));
+        check(added.kind == Kind::User && added.user() == "fuzz user" && added.hash() == hash);
+        check(file.toBytes().endsWith("fuzz user:" + hash + added.lineEnd().toByteArray()));
         break;
     }
     case 1: { // change a user's hash: that line alone changes, its line end kept
         const bool isUser = count > 0 && original.lines()[index].kind == Kind::User;
         // Refused only where the new line would be longer than Apache reads.
-        const bool fits = isUser && original.lines()[index].user.size() + 1 + hash.size() +
-                                            original.lines()[index].lineEnd.size() <=
+        const bool fits = isUser && original.lines()[index].user().size() + 1 + hash.size() +
+                                            original.lines()[index].lineEnd().size() <=
                                         8191;
         check(file.setHash(index, hash) == (isUser && fits));
         check(file.lines().size() == count);
         for (qsizetype i = 0; i < count; ++i) {
             const PasswordFileLine& before = original.lines()[i];
             const PasswordFileLine& after = file.lines()[i];
-            check(after.lineEnd == before.lineEnd);
+            check(after.lineEnd() == before.lineEnd());
             if (i != index || !fits)
-                check(after.text == before.text);
+                check(after.text() == before.text());
         }
         if (fits)
-            check(file.lines()[index].text == original.lines()[index].user + ':' + hash);
+            check(file.lines()[index].text() ==
+                  original.lines()[index].user().toByteArray() + ':' + hash);
         break;
     }
     default: { // remove a line: the others stay, in order
@@ -115,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(file.lines().size() == (count > 0 ? count - 1 : 0));
         for (qsizetype i = 0; i < file.lines().size(); ++i) {
             const PasswordFileLine& before = original.lines()[i < index ? i : i + 1];
-            check(file.lines()[i].text == before.text && file.lines()[i].lineEnd == before.lineEnd);
+            check(file.lines()[i].text() == before.text() &&
+                  file.lines()[i].lineEnd() == before.lineEnd());
         }
         break;
     }

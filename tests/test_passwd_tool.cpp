@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(result.userCount(), kRuns + 1);
         for (int i = 0; i < kRuns; ++i)
             QVERIFY(result.findUser(QByteArray("user") + QByteArray::number(i)) >= 0);
-        QCOMPARE(result.lines().first().text, kAlice);
+        QCOMPARE(result.lines().first().text(), kAlice);
 
         startAll(QStringLiteral("htpasswd"), peerPath);
         PasswordFile peer;
@@ -399,8 +399,8 @@ private slots:
         QFETCH(QByteArray, hash);
         QFETCH(QByteArray, named);
         const QString path = file(QStringLiteral("costly"), "u:" + hash + "\n");
-        const Run result = run({QStringLiteral("-vb"), path, QStringLiteral("u"),
-                                QStringLiteral("secret")});
+        const Run result =
+            run({QStringLiteral("-vb"), path, QStringLiteral("u"), QStringLiteral("secret")});
         QCOMPARE(result.exitCode, 3);
         QVERIFY2(result.err.contains("was not checked") && result.err.contains(named),
                  result.err.constData());
@@ -514,8 +514,8 @@ private slots:
 
         PasswordFile edited;
         QCOMPARE(PasswordFile::read(path, &edited), PasswordFile::Error::None);
-        const QByteArray aliceHash = edited.lines()[edited.findUser("alice")].hash;
-        const QByteArray carolHash = edited.lines()[edited.findUser("carol")].hash;
+        const QByteArray aliceHash = edited.lines()[edited.findUser("alice")].hash().toByteArray();
+        const QByteArray carolHash = edited.lines()[edited.findUser("carol")].hash().toByteArray();
         QVERIFY(aliceHash.startsWith("$6$"));
         QVERIFY(carolHash.startsWith("$y$"));
 

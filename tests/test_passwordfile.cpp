@@ -24,11 +24,11 @@ void verifyReadsBackAsItself(const PasswordFile& file) {
     for (qsizetype i = 0; i < file.lines().size(); ++i) {
         const PasswordFileLine& ours = file.lines()[i];
         const PasswordFileLine& theirs = reread.lines()[i];
-        QCOMPARE(ours.text, theirs.text);
-        QCOMPARE(ours.lineEnd, theirs.lineEnd);
+        QCOMPARE(ours.text(), theirs.text());
+        QCOMPARE(ours.lineEnd(), theirs.lineEnd());
         QCOMPARE(ours.kind, theirs.kind);
-        QCOMPARE(ours.user, theirs.user);
-        QCOMPARE(ours.hash, theirs.hash);
+        QCOMPARE(ours.user(), theirs.user());
+        QCOMPARE(ours.hash(), theirs.hash());
         QCOMPARE(ours.readDifferently, theirs.readDifferently);
         QCOMPARE(ours.duplicate, theirs.duplicate);
     }
@@ -76,13 +76,14 @@ private slots:
         QVERIFY(!file.isModified());
         for (qsizetype i = 0; i < file.lines().size(); ++i) {
             const PasswordFileLine& line = file.lines()[i];
-            QVERIFY(!line.text.contains('\n'));
+            QVERIFY(!line.text().contains('\n'));
             const bool last = i == file.lines().size() - 1;
             if (last)
-                QVERIFY(line.lineEnd.isEmpty() || line.lineEnd == "\n" || line.lineEnd == "\r\n");
+                QVERIFY(line.lineEnd().isEmpty() || line.lineEnd() == "\n" ||
+                        line.lineEnd() == "\r\n");
             else
-                QVERIFY(line.lineEnd == "\n" || line.lineEnd == "\r\n");
-            QVERIFY(line.lineEnd != "\n" || !line.text.endsWith('\r'));
+                QVERIFY(line.lineEnd() == "\n" || line.lineEnd() == "\r\n");
+            QVERIFY(line.lineEnd() != "\n" || !line.text().endsWith('\r'));
         }
         QCOMPARE(file.userCount() + file.otherLineCount(), lineCount);
     }
@@ -176,11 +177,11 @@ private slots:
         const PasswordFile file = PasswordFile::fromBytes("#first\n" + text + lineEnd);
         QCOMPARE(file.lines().size(), 2);
         const PasswordFileLine& line = file.lines()[1];
-        QCOMPARE(line.text, text);
-        QCOMPARE(line.lineEnd, lineEnd);
+        QCOMPARE(line.text(), text);
+        QCOMPARE(line.lineEnd(), lineEnd);
         QCOMPARE(line.kind, kind);
-        QCOMPARE(line.user, user);
-        QCOMPARE(line.hash, hash);
+        QCOMPARE(line.user(), user);
+        QCOMPARE(line.hash(), hash);
         QCOMPARE(line.readDifferently, readDifferently);
         QVERIFY(!line.duplicate);
         QCOMPARE(file.findUser(user), kind == Kind::User ? 1 : -1);
@@ -214,7 +215,8 @@ private slots:
         QCOMPARE(file.otherLineCount(), 0);
     }
 
-    // After any edit the marks are what reading the edited file gives.
+    // After any edit the marks are what reading the edited file gives,
+    // whether they were made before the edit or are made only after it.
     void marksFollowEdits_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("edit"); // "add <user>", "set <line>", "remove <line>"
@@ -239,15 +241,19 @@ private slots:
     void marksFollowEdits() {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, edit);
-        PasswordFile file = PasswordFile::fromBytes(before);
         const QList<QByteArray> words = edit.split(' ');
-        if (words[0] == "add")
-            QVERIFY(file.addUser(words[1], kNew));
-        else if (words[0] == "set")
-            QVERIFY(file.setHash(words[1].toInt(), kNew));
-        else
-            file.removeLine(words[1].toInt());
-        verifyReadsBackAsItself(file);
+        for (const bool markedFirst : {false, true}) {
+            PasswordFile file = PasswordFile::fromBytes(before);
+            if (markedFirst)
+                file.lines();
+            if (words[0] == "add")
+                QVERIFY(file.addUser(words[1], kNew));
+            else if (words[0] == "set")
+                QVERIFY(file.setHash(words[1].toInt(), kNew));
+            else
+                file.removeLine(words[1].toInt());
+            verifyReadsBackAsItself(file);
+        }
     }
 
     void counts() {
@@ -289,7 +295,7 @@ private slots:
         QCOMPARE(file.toBytes(), after);
         const PasswordFileLine& added = file.lines().last();
         QCOMPARE(added.kind, Kind::User);
-        QCOMPARE(added.hash, kNew);
+        QCOMPARE(added.hash(), kNew);
         QCOMPARE(added.duplicate, before.startsWith("dave:"));
         verifyReadsBackAsItself(file);
     }
@@ -316,7 +322,7 @@ private slots:
         QVERIFY(file.setHash(index, kNew));
         QVERIFY(file.isModified());
         QCOMPARE(file.toBytes(), after);
-        QCOMPARE(file.lines()[index].hash, kNew);
+        QCOMPARE(file.lines()[index].hash(), kNew);
         QVERIFY(!file.lines()[index].readDifferently);
         verifyReadsBackAsItself(file);
     }
@@ -369,39 +375,26 @@ private slots:
         QVERIFY(!file.isModified());
     }
 
-    // The fields of a line are values like any QByteArray: each ends in its
-    // '\0' (crypt and the C libraries read them so), a write to one leaves
-    // the others as they were, and each outlives the line and the file.
-    void lineFieldsAreIndependentValues_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("plain line") << QByteArray("alice:$apr1$salt$digest");
-        QTest::newRow("blank before the user") << QByteArray(" alice:$apr1$salt$digest ");
-        QTest::newRow("further field") << QByteArray("alice:$apr1$salt$digest:x");
-    }
-    void lineFieldsAreIndependentValues() {
-        QFETCH(QByteArray, text);
-        const QByteArray user = "alice";
-        const QByteArray hash = "$apr1$salt$digest";
-        QByteArray keptUser;
-        QByteArray keptHash;
+    // A line is a view into its file's bytes: a copy of the file keeps the
+    // bytes its lines point to, read or written anew, whatever becomes of the
+    // file it was copied from, and bytes the caller only lent are copied.
+    void linesStayValidWithTheirFile() {
+        PasswordFile copy;
+        QByteArray lent = "alice:" + kBcrypt + "\nbob:" + kBcrypt + "\n";
         {
-            PasswordFileLine line = PasswordFile::fromBytes(text + "\n").lines()[0];
-            QCOMPARE(line.hash, hash);
-            QCOMPARE(line.hash.constData()[line.hash.size()], '\0');
-            QCOMPARE(line.user.constData()[line.user.size()], '\0');
-            line.text.fill('x');
-            QCOMPARE(line.hash, hash);
-            QCOMPARE(line.user, user);
-            line.hash[0] = '*';
-            QCOMPARE(line.text, QByteArray(text.size(), 'x'));
-            line = PasswordFile::fromBytes(text + "\n").lines()[0];
-            keptUser = line.user;
-            keptHash = line.hash;
+            PasswordFile original =
+                PasswordFile::fromBytes(QByteArray::fromRawData(lent.constData(), lent.size()));
+            lent.fill('x');
+            QVERIFY(original.setHash(1, kNew));
+            copy = original;
+            QVERIFY(original.setHash(0, kNew));
+            QVERIFY(original.addUser("carol", kNew));
         }
-        QCOMPARE(keptUser, user);
-        QCOMPARE(keptHash, hash);
-        keptHash.append("!");
-        QCOMPARE(keptHash, hash + "!");
+        QCOMPARE(copy.lines().size(), 2);
+        QCOMPARE(copy.lines()[0].user().toByteArray(), QByteArray("alice"));
+        QCOMPARE(copy.lines()[0].hash().toByteArray(), kBcrypt);
+        QCOMPARE(copy.lines()[1].hash().toByteArray(), kNew);
+        QCOMPARE(copy.toBytes(), "alice:" + kBcrypt + "\nbob:" + kNew + "\n");
     }
 
     void setHashOnlyOnUsers() {

@@ -73,7 +73,8 @@ QByteArray linesExcept(const PasswordFile& file, qsizetype skip) {
     QByteArray bytes;
     for (qsizetype i = 0; i < file.lines().size(); ++i)
         if (i != skip)
-            bytes += file.lines()[i].text + file.lines()[i].lineEnd + '|';
+            bytes += file.lines()[i].text().toByteArray() +
+                     file.lines()[i].lineEnd().toByteArray() + '|';
     return bytes;
 }
 
@@ -216,7 +217,7 @@ private slots:
                 touched = std::distance(
                     edited.lines().begin(),
                     std::find_if(edited.lines().begin() + touched + 1, edited.lines().end(),
-                                 [&](const auto& line) { return line.user == user; }));
+                                 [&](const auto& line) { return line.user() == user; }));
             edited.removeLine(int(touched));
         }
         QCOMPARE(edited.save(file), Error::None);
@@ -230,14 +231,14 @@ private slots:
         // line, when a user is added after it, gains its line end).
         const PasswordFile after = PasswordFile::fromBytes(readFile(file));
         if (edit == Edit::Add) {
-            const QByteArray lineEnd = after.lines()[touched].lineEnd;
+            const QByteArray lineEnd = after.lines()[touched].lineEnd().toByteArray();
             QVERIFY(readFile(file).startsWith(before.endsWith('\n') ? before : before + lineEnd));
             QCOMPARE(linesExcept(after, touched).size(),
                      linesExcept(original, -1).size() +
                          (before.endsWith('\n') ? 0 : lineEnd.size()));
         } else if (edit == Edit::Change) {
             QCOMPARE(linesExcept(after, touched), linesExcept(original, touched));
-            QCOMPARE(after.lines()[touched].lineEnd, original.lines()[touched].lineEnd);
+            QCOMPARE(after.lines()[touched].lineEnd(), original.lines()[touched].lineEnd());
         } else {
             QCOMPARE(linesExcept(after, -1), linesExcept(original, touched));
         }
@@ -252,14 +253,14 @@ private slots:
         }
         // Every other user with one line still verifies with its password.
         for (const PasswordFileLine& line : after.lines()) {
-            if (line.kind != PasswordFileLine::Kind::User || line.user == user)
+            if (line.kind != PasswordFileLine::Kind::User || line.user() == user)
                 continue;
             const bool single =
                 std::count_if(after.lines().begin(), after.lines().end(),
-                              [&](const auto& other) { return other.user == line.user; }) == 1;
+                              [&](const auto& other) { return other.user() == line.user(); }) == 1;
+            const QByteArray name = line.user().toByteArray();
             if (single)
-                QVERIFY2(htpasswdVerify(file, line.user, passwordOf(line.user)) == 0,
-                         line.user.constData());
+                QVERIFY2(htpasswdVerify(file, name, passwordOf(name)) == 0, name.constData());
         }
     }
 

@@ -150,7 +150,7 @@ private slots:
         const PasswordFile model = PasswordFile::fromBytes(content);
         const PasswordFileLine& line = model.lines().last();
         QCOMPARE(line.kind, PasswordFileLine::Kind::User);
-        QCOMPARE(line.user, user);
+        QCOMPARE(line.user(), user);
 
         QList<bool> answers = {letsIn(apache, user), letsIn(nginx, user), letsIn(lighttpd, user)};
         if (model.lines().size() == 1) {
