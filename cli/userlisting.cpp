@@ -55,7 +55,7 @@ UserListing ListUsers(const HashExports& exports, const PasswordFile& file, bool
         if (line.kind != PasswordFileLine::Kind::User)
             continue;
         const HashDescription description = DescribeHash(exports, line.hash().toByteArray());
-        const bool weak = description.weak() || description.method == PWFORGE_UNKNOWN;
+        const bool weak = description.flagged();
         if (flaggedOnly && !weak && !line.duplicate)
             continue;
         if (weak || line.duplicate)

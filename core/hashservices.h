@@ -18,6 +18,10 @@ struct HashDescription {
     bool weakMethod = false;      // DES, the MD5 forms, {SHA}, plain text, the old odd forms
     bool lowWorkFactor = false;   // a strong method below the sound threshold (README)
     bool weak() const { return weakMethod || lowWorkFactor; }
+    // What the password-file window and pwforge-passwd mark for a look: a weak
+    // hash, or none the servers check as a hash (plain text, a damaged hash,
+    // a form of another system).
+    bool flagged() const { return weak() || method == PWFORGE_UNKNOWN; }
 };
 HashDescription DescribeHash(const HashExports& exports, const QByteArray& hash);
 
@@ -28,8 +32,8 @@ inline constexpr qint64 kCostLimitBytes = qint64(1) << 30;
 
 // What checking or making a hash would cost on this machine, from its parameters.
 struct CostEstimate {
-    double seconds = 0;   // estimated CPU time of one hash
-    qint64 bytes = 0;     // estimated memory
+    double seconds = 0;      // estimated CPU time of one hash
+    qint64 bytes = 0;        // estimated memory
     bool acceptable() const; // within the limits the README states (1 minute, 1 GiB)
 };
 CostEstimate EstimateCheckCost(const QByteArray& hash);

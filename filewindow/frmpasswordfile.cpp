@@ -429,8 +429,8 @@ void frmPasswordFile::updateCounts() {
                  QString::number(users_->weakUserCount()), QString::number(users_->userCount())));
     ui->lblOtherLines->setText(
         FileText("File|lblOtherLines",
-                 "$%s1$ Zeilen sind keine Benutzer (Kommentare, Leerzeilen, andere); sie "
-                 "bleiben, wie sie sind.",
+                 "Zeilen, die keine Benutzer sind (Kommentare, Leerzeilen, andere): $%s1$; "
+                 "sie bleiben, wie sie sind.",
                  QString::number(users_->file().otherLineCount())));
 }
 

@@ -62,6 +62,7 @@ UserListModel::Row UserListModel::describe(int line) {
     row.workFactor = description.workFactor;
     row.weakMethod = description.weakMethod;
     row.lowWorkFactor = description.lowWorkFactor;
+    row.unknownMethod = description.method == PWFORGE_UNKNOWN;
     const QByteArrayView user = file_.lines()[line].user();
     row.folded = static_cast<quint32>(folded_.size());
     row.foldedSize = static_cast<quint16>(std::min<qsizetype>(user.size(), 0xffff));
@@ -84,7 +85,7 @@ void UserListModel::recount() {
         if (lines[row.line].duplicate)
             continue;
         ++users;
-        if (row.weakMethod || row.lowWorkFactor)
+        if (row.flagged())
             ++weak;
     }
     effectiveUsers_ = users;
@@ -108,7 +109,9 @@ QString UserListModel::notesOf(const Row& row, const PasswordFileLine& line) con
     QStringList notes;
     if (line.duplicate)
         notes << FileText("File|noteDuplicate", "Doppelt: wirkt nie");
-    if (row.weakMethod)
+    if (row.unknownMethod)
+        notes << FileText("File|noteUnknownMethod", "Unbekanntes Verfahren");
+    else if (row.weakMethod)
         notes << FileText("File|noteWeakMethod", "Schwaches Verfahren");
     else if (row.lowWorkFactor)
         notes << FileText("File|noteLowWorkFactor", "Arbeitsfaktor zu niedrig");
@@ -122,7 +125,7 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const {
         return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     const PasswordFileLine& line = file_.lines()[row.line];
-    const bool weak = row.weakMethod || row.lowWorkFactor;
+    const bool weak = row.flagged();
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {

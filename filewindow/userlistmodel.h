@@ -40,7 +40,8 @@ public:
     // among `among` when given, else among all rows.
     std::vector<int> rowsContaining(const QString& needle, const std::vector<int>* among) const;
 
-    // Users that take effect (duplicates left out) and how many of them are weak.
+    // Users that take effect (duplicates left out) and how many of them are
+    // flagged: a weak hash, or none the servers check (HashDescription::flagged).
     int userCount() const { return effectiveUsers_; }
     int weakUserCount() const { return weakUsers_; }
 
@@ -68,6 +69,8 @@ private:
         quint16 name = 0;       // index into names_
         bool weakMethod = false;
         bool lowWorkFactor = false;
+        bool unknownMethod = false;
+        bool flagged() const { return weakMethod || lowWorkFactor || unknownMethod; }
     };
     Row describe(int line);
     void recount();

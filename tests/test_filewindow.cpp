@@ -2,9 +2,9 @@
 // marks, the filter, adding, setting passwords, deleting, checking, copying,
 // saving, a file changed on disk and the question about unsaved changes.
 // Saved files are checked with Apache's htpasswd and byte by byte.
+#include "check/frmcheck.h"
 #include "core/hashlibrary.h"
 #include "core/programstate.h"
-#include "check/frmcheck.h"
 #include "filewindow/filetexts.h"
 #include "filewindow/frmfileuser.h"
 #include "filewindow/frmpasswordfile.h"
@@ -29,9 +29,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTableView>
 
 #include <csignal>
 
@@ -56,10 +56,11 @@ const QByteArray kMixedFile =
     "alice:$apr1$.0N0pBO/$rXBC2sZAaVhbNAd6Z8uGY1\n"
     "erin:$apr1$.0N0pBO/$rXBC2sZAaVhbNAd6Z8uGY1:extra\n"
     "j\xC3\xB6rg:$2y$10$mfk1AxFsEJ41rPr51DSLA.SBDMNtk02gUXpapHkcSK5NsjyHjF8Zu\n"
-    "kim:$2y$05$6ohAidG1cmtUmcKe4P4CAuqiD6hV5sf.QwYXucpVW.jxPGZw2Z8UW\n";
+    "kim:$2y$05$6ohAidG1cmtUmcKe4P4CAuqiD6hV5sf.QwYXucpVW.jxPGZw2Z8UW\n"
+    "lee:plain text\n";
 
-const QStringList kMixedUsers = {"alice", "bob",  "carol", "dave", "alice",
-                                 "erin",  QString::fromUtf8("jörg"), "kim"};
+const QStringList kMixedUsers = {
+    "alice", "bob", "carol", "dave", "alice", "erin", QString::fromUtf8("jörg"), "kim", "lee"};
 
 QString htpasswd() {
     return QStandardPaths::findExecutable(QStringLiteral("htpasswd"));
@@ -147,8 +148,7 @@ class FileWindowTest : public QObject {
         view->clearSelection();
         for (const int row : rows)
             view->selectionModel()->select(view->model()->index(row, 0),
-                                           QItemSelectionModel::Select |
-                                               QItemSelectionModel::Rows);
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         view->selectionModel()->setCurrentIndex(view->model()->index(rows.first(), 0),
                                                 QItemSelectionModel::NoUpdate);
     }
@@ -247,17 +247,22 @@ private slots:
         QVERIFY(shown(1, UserListModel::MethodColumn).contains(QStringLiteral("$apr1$")));
         QCOMPARE(shown(2, UserListModel::WorkFactorColumn), QString());
 
-        // bcrypt at cost 5, as htpasswd -B makes it, is weak by its work factor.
-        const QList<bool> weak = {false, true, true, true, true, true, false, true};
+        // bcrypt at cost 5, as htpasswd -B makes it, is weak by its work
+        // factor; a plain-text password is no hash the servers know.
+        const QList<bool> weak = {false, true, true, true, true, true, false, true, true};
         for (int row = 0; row < weak.size(); ++row) {
             QCOMPARE(list()->index(row, 0).data(UserListModel::WeakRole).toBool(), weak[row]);
-            QCOMPARE(shown(row, UserListModel::NotesColumn).contains(
-                         QStringLiteral("Schwaches Verfahren")),
-                     weak[row] && row != 7);
+            QCOMPARE(shown(row, UserListModel::NotesColumn)
+                         .contains(QStringLiteral("Schwaches Verfahren")),
+                     weak[row] && row < 7);
         }
-        QVERIFY(shown(7, UserListModel::NotesColumn).contains(QStringLiteral("Arbeitsfaktor zu niedrig")));
+        QCOMPARE(shown(8, UserListModel::MethodColumn), QStringLiteral("unbekannt"));
+        QCOMPARE(shown(8, UserListModel::NotesColumn), QStringLiteral("Unbekanntes Verfahren"));
+        QVERIFY(shown(7, UserListModel::NotesColumn)
+                    .contains(QStringLiteral("Arbeitsfaktor zu niedrig")));
         QCOMPARE(shown(7, UserListModel::WorkFactorColumn), QStringLiteral("5"));
-        QVERIFY(shown(4, UserListModel::NotesColumn).contains(QStringLiteral("Doppelt: wirkt nie")));
+        QVERIFY(
+            shown(4, UserListModel::NotesColumn).contains(QStringLiteral("Doppelt: wirkt nie")));
         QVERIFY(list()->index(4, 0).data(UserListModel::DuplicateRole).toBool());
         QVERIFY(!list()->index(0, 0).data(UserListModel::DuplicateRole).toBool());
         QVERIFY(shown(5, UserListModel::NotesColumn)
@@ -266,8 +271,8 @@ private slots:
 
         // The duplicate takes no part: seven users, five of them weak.
         QCOMPARE(control<QLabel>("lblWeakCount")->text(),
-                 QStringLiteral("5 von 7 Benutzern haben schwache Hashes."));
-        QVERIFY(control<QLabel>("lblOtherLines")->text().startsWith(QStringLiteral("3 Zeilen")));
+                 QStringLiteral("6 von 8 Benutzern haben schwache Hashes."));
+        QVERIFY(control<QLabel>("lblOtherLines")->text().contains(QStringLiteral("andere): 3;")));
         QVERIFY(!window->hasUnsavedChanges());
         QVERIFY(!control<QPushButton>("cmdSave")->isEnabled());
         QVERIFY(!control<QPushButton>("cmdDelete")->isEnabled());
@@ -278,12 +283,18 @@ private slots:
     void unreadableFilesAreRefused_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "missing" << "gibt es nicht";
-        QTest::newRow("folder") << "folder" << "keine gewöhnliche Datei";
-        QTest::newRow("fifo") << "fifo" << "keine gewöhnliche Datei";
-        QTest::newRow("device") << "device" << "keine gewöhnliche Datei";
-        QTest::newRow("binary") << "binary" << "NUL-Bytes";
-        QTest::newRow("huge") << "huge" << "zu groß";
+        QTest::newRow("missing") << "missing"
+                                 << "gibt es nicht";
+        QTest::newRow("folder") << "folder"
+                                << "keine gewöhnliche Datei";
+        QTest::newRow("fifo") << "fifo"
+                              << "keine gewöhnliche Datei";
+        QTest::newRow("device") << "device"
+                                << "keine gewöhnliche Datei";
+        QTest::newRow("binary") << "binary"
+                                << "NUL-Bytes";
+        QTest::newRow("huge") << "huge"
+                              << "zu groß";
     }
     void unreadableFilesAreRefused() {
         QFETCH(QString, kind);
@@ -322,8 +333,9 @@ private slots:
     void failedSaveKeepsTheEdits() {
         openMixed();
         select({1});
-        answerMessage([this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
-                      QStringLiteral("Löschen"));
+        answerMessage(
+            [this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
+            QStringLiteral("Löschen"));
         QVERIFY(QFile::remove(path()));
         QVERIFY(QDir().mkdir(path())); // a folder where the file was
         MessageBoxCatcher catcher;
@@ -345,8 +357,10 @@ private slots:
         using E = PasswordFile::Error;
         QTest::newRow("missing") << int(E::Missing) << false << "gibt es nicht";
         QTest::newRow("not regular") << int(E::NotRegular) << false << "keine gewöhnliche Datei";
-        QTest::newRow("no rights, reading") << int(E::NoRights) << false << "Keine Rechte zum Lesen";
-        QTest::newRow("no rights, saving") << int(E::NoRights) << true << "Keine Rechte zum Schreiben";
+        QTest::newRow("no rights, reading")
+            << int(E::NoRights) << false << "Keine Rechte zum Lesen";
+        QTest::newRow("no rights, saving")
+            << int(E::NoRights) << true << "Keine Rechte zum Schreiben";
         QTest::newRow("binary") << int(E::Binary) << false << "NUL-Bytes";
         QTest::newRow("too large") << int(E::TooLarge) << false << "zu groß";
         QTest::newRow("locked") << int(E::Locked) << true << "Ein anderes Programm schreibt";
@@ -358,8 +372,8 @@ private slots:
         QFETCH(int, error);
         QFETCH(bool, saving);
         QFETCH(QString, words);
-        const QString text =
-            FileErrorText(static_cast<PasswordFile::Error>(error), QStringLiteral("/srv/.htpasswd"), saving);
+        const QString text = FileErrorText(static_cast<PasswordFile::Error>(error),
+                                           QStringLiteral("/srv/.htpasswd"), saving);
         QVERIFY2(text.contains(words), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("/srv/.htpasswd")));
         if (saving)
@@ -372,7 +386,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("users");
         QTest::newRow("nothing") << "" << kMixedUsers;
-        QTest::newRow("one letter") << "e" << QStringList{"alice", "dave", "alice", "erin"};
+        QTest::newRow("one letter") << "e" << QStringList{"alice", "dave", "alice", "erin", "lee"};
         QTest::newRow("other case") << "ALI" << QStringList{"alice", "alice"};
         QTest::newRow("inside") << "ro" << QStringList{"carol"};
         QTest::newRow("whole name") << "kim" << QStringList{"kim"};
@@ -405,8 +419,9 @@ private slots:
                  QStringLiteral("carol"));
 
         select({2}); // dave
-        answerMessage([this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
-                      QStringLiteral("Löschen"));
+        answerMessage(
+            [this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
+            QStringLiteral("Löschen"));
         QCOMPARE(shownUsers(), (QStringList{"alice", "carol", "alice"}));
         select({1}); // carol, now the row after the deleted one
         QTest::mouseClick(control<QPushButton>("cmdCopy"), Qt::LeftButton);
@@ -454,13 +469,19 @@ private slots:
     void refusedUserNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "Bitte einen Benutzernamen eingeben.";
-        QTest::newRow("colon") << "a:b" << "Doppelpunkt";
-        QTest::newRow("tab") << "a\tb" << "Steuerzeichen";
-        QTest::newRow("blank first") << " ann" << "nicht mit einem Leerzeichen";
-        QTest::newRow("hash sign first") << "#ann" << "nicht mit einem Leerzeichen oder #";
+        QTest::newRow("empty") << ""
+                               << "Bitte einen Benutzernamen eingeben.";
+        QTest::newRow("colon") << "a:b"
+                               << "Doppelpunkt";
+        QTest::newRow("tab") << "a\tb"
+                             << "Steuerzeichen";
+        QTest::newRow("blank first") << " ann"
+                                     << "nicht mit einem Leerzeichen";
+        QTest::newRow("hash sign first") << "#ann"
+                                         << "nicht mit einem Leerzeichen oder #";
         QTest::newRow("too long") << QString(256, QLatin1Char('x')) << "zu lang (höchstens 255";
-        QTest::newRow("exists") << "alice" << "Den Benutzer „alice“ gibt es schon.";
+        QTest::newRow("exists") << "alice"
+                                << "Den Benutzer „alice“ gibt es schon.";
         QTest::newRow("exists, other bytes")
             << QString::fromUtf8("jörg") << QString::fromUtf8("„jörg“ gibt es schon");
     }
@@ -479,9 +500,12 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("repeat");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "" << "Bitte ein Passwort eingeben.";
-        QTest::newRow("repeated differently")
-            << "secret" << "secreT" << "Die beiden Passwörter stimmen nicht überein.";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "Bitte ein Passwort eingeben.";
+        QTest::newRow("repeated differently") << "secret"
+                                              << "secreT"
+                                              << "Die beiden Passwörter stimmen nicht überein.";
     }
     void refusedPasswords() {
         QFETCH(QString, password);
@@ -512,8 +536,8 @@ private slots:
         QVERIFY(window->openFile(path()));
 
         select({1}); // bob, Apache MD5
-        const UserDialogSeen seen =
-            throughUserDialog("cmdSetPassword", {QString(), "new-bob", "new-bob", PWFORGE_BCRYPT, 6});
+        const UserDialogSeen seen = throughUserDialog(
+            "cmdSetPassword", {QString(), "new-bob", "new-bob", PWFORGE_BCRYPT, 6});
         QCOMPARE(seen.messages, QStringList());
         QVERIFY(shown(1, UserListModel::MethodColumn).contains(QStringLiteral("bcrypt")));
         QCOMPARE(shown(1, UserListModel::WorkFactorColumn), QStringLiteral("6"));
@@ -525,7 +549,8 @@ private slots:
         QCOMPARE(after.size(), before.size());
         for (int i = 0; i < before.size(); ++i) {
             if (i == 2)
-                QVERIFY(after[i].startsWith("bob:$2y$06$") && after[i].endsWith(eol.left(eol.size() - 1)));
+                QVERIFY(after[i].startsWith("bob:$2y$06$") &&
+                        after[i].endsWith(eol.left(eol.size() - 1)));
             else
                 QCOMPARE(after[i], before[i]);
         }
@@ -553,8 +578,8 @@ private slots:
             QVERIFY(!window->hasUnsavedChanges());
             return;
         }
-        QCOMPARE(shownUsers(),
-                 (QStringList{"bob", "dave", "alice", "erin", QString::fromUtf8("jörg"), "kim"}));
+        QCOMPARE(shownUsers(), (QStringList{"bob", "dave", "alice", "erin",
+                                            QString::fromUtf8("jörg"), "kim", "lee"}));
         // The second alice is the one Apache uses now.
         QVERIFY(!list()->index(2, 0).data(UserListModel::DuplicateRole).toBool());
         QVERIFY(!shown(2, UserListModel::NotesColumn).contains(QStringLiteral("Doppelt")));
@@ -582,10 +607,14 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("bcrypt, right") << 0 << "alice-pw" << "Das Passwort passt zum Hash.";
-        QTest::newRow("bcrypt, wrong") << 0 << "alice" << "Das Passwort passt nicht zum Hash.";
-        QTest::newRow("DES, right") << 2 << "carol-pw" << "Das Passwort passt zum Hash.";
-        QTest::newRow("{SHA}, wrong") << 3 << "x" << "Das Passwort passt nicht zum Hash.";
+        QTest::newRow("bcrypt, right") << 0 << "alice-pw"
+                                       << "Das Passwort passt zum Hash.";
+        QTest::newRow("bcrypt, wrong") << 0 << "alice"
+                                       << "Das Passwort passt nicht zum Hash.";
+        QTest::newRow("DES, right") << 2 << "carol-pw"
+                                    << "Das Passwort passt zum Hash.";
+        QTest::newRow("{SHA}, wrong") << 3 << "x"
+                                      << "Das Passwort passt nicht zum Hash.";
     }
     void checkUserPassword() {
         QFETCH(int, row);
@@ -604,7 +633,8 @@ private slots:
             if (!clicked) {
                 clicked = true;
                 pasted = dialog->findChild<QLineEdit*>(QStringLiteral("txtHash"))->text();
-                dialog->findChild<QLineEdit*>(QStringLiteral("txtCheckPassword"))->setText(password);
+                dialog->findChild<QLineEdit*>(QStringLiteral("txtCheckPassword"))
+                    ->setText(password);
                 dialog->findChild<QPushButton*>(QStringLiteral("cmdCheck"))->click();
             } else if (!label->text().isEmpty() &&
                        !label->text().startsWith(QStringLiteral("Prüfe"))) {
@@ -653,7 +683,8 @@ private slots:
             reload ? QStringLiteral("Neu laden") : QStringLiteral("Abbrechen"), &icon);
         QCOMPARE(icon, QMessageBox::Warning);
         QVERIFY2(text.contains(QStringLiteral("wurde geändert")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Ihre ungespeicherten Änderungen:\n• „zoe“ hinzugefügt")));
+        QVERIFY(
+            text.contains(QStringLiteral("Ihre ungespeicherten Änderungen:\n• „zoe“ hinzugefügt")));
         QCOMPARE(readFile(path()), changed);
         if (!reload) {
             QVERIFY(window->hasUnsavedChanges());
@@ -676,12 +707,12 @@ private slots:
         QFETCH(QString, answer);
         openMixed();
         select({2});
-        answerMessage([this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
-                      QStringLiteral("Löschen"));
+        answerMessage(
+            [this] { QTest::mouseClick(control<QPushButton>("cmdDelete"), Qt::LeftButton); },
+            QStringLiteral("Löschen"));
         QVERIFY(window->hasUnsavedChanges());
 
-        const QString question =
-            answerMessage([this] { window->close(); }, answer);
+        const QString question = answerMessage([this] { window->close(); }, answer);
         QVERIFY(question.contains(QStringLiteral("nicht gespeichert")));
         const bool saved = readFile(path()) != kMixedFile;
         QCOMPARE(saved, answer == QLatin1String("Speichern"));
@@ -758,8 +789,9 @@ private slots:
         auto* fileWindow = main.findChild<frmPasswordFile*>();
         QVERIFY(fileWindow);
         QVERIFY(fileWindow->isVisible());
-        QCOMPARE(FindControl<QTableView>(fileWindow, QStringLiteral("lstUsers"))->model()->rowCount(),
-                 kMixedUsers.size());
+        QCOMPARE(
+            FindControl<QTableView>(fileWindow, QStringLiteral("lstUsers"))->model()->rowCount(),
+            kMixedUsers.size());
         QCOMPARE(fileWindow->path(), QFileInfo(path()).absoluteFilePath());
 
         auto* remove = FindControl<QPushButton>(fileWindow, QStringLiteral("cmdDelete"));
@@ -769,8 +801,9 @@ private slots:
         QVERIFY(fileWindow->hasUnsavedChanges());
 
         // Escape on the main window ends the program, unless the user keeps the edits.
-        answerMessage([&main] { QTest::keyClick(main.findChild<QLineEdit*>("txtPassword"), Qt::Key_Escape); },
-                      QStringLiteral("Abbrechen"));
+        answerMessage(
+            [&main] { QTest::keyClick(main.findChild<QLineEdit*>("txtPassword"), Qt::Key_Escape); },
+            QStringLiteral("Abbrechen"));
         QVERIFY(main.isVisible());
         QVERIFY(fileWindow->isVisible());
         answerMessage([&main] { main.close(); }, QStringLiteral("Verwerfen"));

@@ -160,6 +160,7 @@ const QStringList kAllKeys = {"FontName",
                               "File|methodUnknown",
                               "File|noteDuplicate",
                               "File|noteWeakMethod",
+                              "File|noteUnknownMethod",
                               "File|noteLowWorkFactor",
                               "File|noteReadDifferently",
                               "File|ttDuplicate",
@@ -407,7 +408,8 @@ private slots:
         QCOMPARE(copyText(), QStringLiteral("&Kopieren"));
         QCOMPARE(cancelText(), QStringLiteral("Abbrechen"));
 
-        const QStringList files = {QString(), "brasil.lng", "English.lng", "francais.lng", "nowhere.lng"};
+        const QStringList files = {QString(), "brasil.lng", "English.lng", "francais.lng",
+                                   "nowhere.lng"};
         auto choose = [&](const char* file) {
             const QList<QAction*> items = languageItems();
             items.at(files.indexOf(QLatin1String(file)))->trigger();
