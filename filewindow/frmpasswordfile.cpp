@@ -113,6 +113,20 @@ void frmPasswordFile::tell(QMessageBox::Icon icon, const QString& text) {
     box.exec();
 }
 
+bool frmPasswordFile::confirm(QMessageBox::Icon icon, const QString& text, const QString& action,
+                              bool actionIsDefault) {
+    QMessageBox box(icon, FileText("File|Title", "Passwortdatei"), text, QMessageBox::NoButton,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* act = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton* keep =
+        box.addButton(FileText("Public|cmdCancel", "Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(actionIsDefault ? act : keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == act;
+}
+
 void frmPasswordFile::chooseAndOpen() {
     QFileDialog dialog(isVisible() ? this : parentWidget(),
                        FileText("File|dlgOpen", "Passwortdatei öffnen"));
@@ -227,17 +241,7 @@ void frmPasswordFile::offerReload() {
             FileText("File|msgReloadQuestion",
                      "Die Datei neu laden? Ihre ungespeicherten Änderungen gehen dabei "
                      "verloren.");
-    QMessageBox box(QMessageBox::Warning, FileText("File|Title", "Passwortdatei"), text,
-                    QMessageBox::NoButton, this);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* reload =
-        box.addButton(FileText("File|cmdReload", "&Neu laden"), QMessageBox::AcceptRole);
-    QPushButton* keep =
-        box.addButton(FileText("Public|cmdCancel", "Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
-    box.exec();
-    if (box.clickedButton() != reload)
+    if (!confirm(QMessageBox::Warning, text, FileText("File|cmdReload", "&Neu laden"), false))
         return;
     PasswordFile file;
     const PasswordFile::Error error = PasswordFile::read(path_, &file);
@@ -380,17 +384,7 @@ void frmPasswordFile::cmdDelete_Click() {
                                             ShownUser(users_->userAt(rows.constFirst())))
                                  : FileText("File|msgDeleteMany", "$%s1$ Benutzer löschen?",
                                             QString::number(rows.size()));
-    QMessageBox box(QMessageBox::Question, FileText("File|Title", "Passwortdatei"), question,
-                    QMessageBox::NoButton, this);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* remove =
-        box.addButton(FileText("File|cmdDelete", "&Löschen"), QMessageBox::AcceptRole);
-    QPushButton* keep =
-        box.addButton(FileText("Public|cmdCancel", "Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(remove);
-    box.setEscapeButton(keep);
-    box.exec();
-    if (box.clickedButton() != remove)
+    if (!confirm(QMessageBox::Question, question, FileText("File|cmdDelete", "&Löschen"), true))
         return;
     QStringList deleted;
     for (const int row : rows)

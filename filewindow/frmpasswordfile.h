@@ -26,8 +26,7 @@ class frmPasswordFile : public QWidget {
     Q_OBJECT
 
 public:
-    frmPasswordFile(const HashExports& exports, HashChoiceSource choice,
-                    QWidget* parent = nullptr);
+    frmPasswordFile(const HashExports& exports, HashChoiceSource choice, QWidget* parent = nullptr);
     ~frmPasswordFile() override;
 
     // Ask for a file and open it, or for a place and start a new file there.
@@ -54,6 +53,11 @@ private:
     bool askToSaveChanges();
     void offerReload();
     void tell(QMessageBox::Icon icon, const QString& text);
+    // Asks before doing something that cannot be taken back: a button named
+    // `action` and one to cancel (also Escape); true when the user chose
+    // `action`. Enter chooses it only when `actionIsDefault`.
+    bool confirm(QMessageBox::Icon icon, const QString& text, const QString& action,
+                 bool actionIsDefault);
 
     void cmdAdd_Click();
     void cmdSetPassword_Click();
