@@ -14,7 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QAbstractItemView>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -67,6 +67,12 @@ qint64 statusKiB(const char* field) {
     return -1;
 }
 
+// Makes the peak (VmHWM) what is resident now.
+bool resetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
 struct Fixture {
     QTemporaryDir dir;
     QString path;
@@ -114,13 +120,10 @@ void BM_PeakMemoryOpening(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
         const qint64 before = statusKiB("VmRSS:");
-        // Resets the peak to what is resident now.
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+        if (!resetPeakMemory()) {
             state.SkipWithError("cannot reset the peak memory");
             return;
         }
-        clear.close();
         if (!fixture.openAndShow()) {
             state.SkipWithError("the list was not shown");
             return;
@@ -146,12 +149,10 @@ void BM_ModelOnlyReading(benchmark::State& state) {
     double ratio = 0;
     for (auto _ : state) {
         const qint64 before = statusKiB("VmRSS:");
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+        if (!resetPeakMemory()) {
             state.SkipWithError("cannot reset the peak memory");
             return;
         }
-        clear.close();
         PasswordFile file;
         if (PasswordFile::read(fixture.path, &file) != PasswordFile::Error::None ||
             file.userCount() != kUsers) {
@@ -229,13 +230,3 @@ void BM_FilterKeystrokes(benchmark::State& state) {
 BENCHMARK(BM_FilterKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -60,16 +59,10 @@ void BM_CheckLanguageFile(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 // As shipped, then one text of 30 million characters.
-BENCHMARK(BM_CheckLanguageFile)->Arg(0)->Arg(30000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CheckLanguageFile)
+    ->Arg(0)
+    ->Arg(30000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

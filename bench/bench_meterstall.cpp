@@ -6,24 +6,21 @@
 // in that gap, which other processes on a busy machine cannot inflate, and
 // longest_key_ms the longest handling of one key. The estimate itself runs
 // off the UI thread; the inputs include zxcvbn's slowest kind (repeated digits).
-#include "core/programstate.h"
 #include "mainwindow/frmmain.h"
+#include "support/stallwatch.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -46,25 +43,11 @@ QString passwordOfKind(int kind) {
     return text;
 }
 
-// CPU time of the calling thread: what the UI thread itself spent, apart from
-// the time other processes on a busy machine took from it.
-qint64 threadNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 void BM_UiStallWhileTyping(benchmark::State& state) {
     QTemporaryDir settings;
-    AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR "/");
-    IniFile = settings.filePath(QStringLiteral("pwforge.ini"));
-    {
-        QFile file(IniFile);
-        if (!file.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the settings file");
-            return;
-        }
-        file.write("[Settings]\nHashMethod=SHA512\n");
+    if (!UseSettings(settings, "[Settings]\nHashMethod=SHA512\n")) {
+        state.SkipWithError("cannot write the settings file");
+        return;
     }
     frmMain window;
     window.show();
@@ -78,24 +61,9 @@ void BM_UiStallWhileTyping(benchmark::State& state) {
     for (auto _ : state) {
         password->clear();
         QEventLoop loop;
-        QElapsedTimer clock;
-        qint64 lastTick = 0;
-        qint64 lastTickCpu = threadNanoseconds();
-        qint64 longest = 0;
-        qint64 longestBusy = 0;
+        StallWatch watch;
         qint64 longestKey = 0;
         int next = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            const qint64 cpu = threadNanoseconds();
-            longest = std::max(longest, now - lastTick);
-            longestBusy = std::max(longestBusy, cpu - lastTickCpu);
-            lastTick = now;
-            lastTickCpu = cpu;
-        });
         QTimer typist;
         typist.setInterval(2);
         typist.setTimerType(Qt::PreciseTimer);
@@ -106,22 +74,22 @@ void BM_UiStallWhileTyping(benchmark::State& state) {
                 typist.stop();
                 return;
             }
-            const qint64 start = clock.nsecsElapsed();
+            QElapsedTimer clock;
+            clock.start();
             const QString key(typed.at(next++));
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
             QCoreApplication::sendEvent(password, &press);
             QCoreApplication::sendEvent(password, &release);
-            longestKey = std::max(longestKey, clock.nsecsElapsed() - start);
+            longestKey = std::max(longestKey, clock.nsecsElapsed());
         });
-        clock.start();
-        ticker.start();
+        watch.start();
         typist.start();
         loop.exec();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        longestStallMs = std::max(longestStallMs, static_cast<double>(longest) / 1e6);
+        state.SetIterationTime(static_cast<double>(watch.elapsedNs()) / 1e9);
+        longestStallMs = std::max(longestStallMs, watch.longestStallMs());
         longestKeyMs = std::max(longestKeyMs, static_cast<double>(longestKey) / 1e6);
-        longestBusyMs = std::max(longestBusyMs, static_cast<double>(longestBusy) / 1e6);
+        longestBusyMs = std::max(longestBusyMs, watch.longestBusyMs());
         if (password->text() != typed || password->accessibleDescription().isEmpty())
             state.SkipWithError("the password or its verdict did not arrive");
     }
@@ -137,13 +105,3 @@ BENCHMARK(BM_UiStallWhileTyping)
     ->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

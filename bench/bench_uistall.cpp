@@ -2,19 +2,16 @@
 // hash: a 1 ms timer ticks from Enter until the result is shown, and the
 // largest gap between two ticks (or between Enter and the first tick) is the
 // longest time the window could not repaint or take a key. Target: under 16 ms.
-#include "core/programstate.h"
 #include "mainwindow/frmmain.h"
+#include "support/stallwatch.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -22,15 +19,9 @@ namespace {
 
 void BM_UiStallDuringBcrypt(benchmark::State& state) {
     QTemporaryDir settings;
-    AppPath = QStringLiteral(PWFORGE_PROGRAM_DIR "/");
-    IniFile = settings.filePath(QStringLiteral("pwforge.ini"));
-    {
-        QFile file(IniFile);
-        if (!file.open(QIODevice::WriteOnly)) {
-            state.SkipWithError("cannot write the settings file");
-            return;
-        }
-        file.write("[Settings]\nHashMethod=BCRYPT\nBcryptCost=12\n");
+    if (!UseSettings(settings, "[Settings]\nHashMethod=BCRYPT\nBcryptCost=12\n")) {
+        state.SkipWithError("cannot write the settings file");
+        return;
     }
     frmMain window;
     window.show();
@@ -42,28 +33,17 @@ void BM_UiStallDuringBcrypt(benchmark::State& state) {
     for (auto _ : state) {
         password->setText(QStringLiteral("correct horse battery staple"));
         QEventLoop loop;
-        QElapsedTimer clock;
-        qint64 lastTick = 0;
-        qint64 longest = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTick);
-            lastTick = now;
+        StallWatch watch([&] {
             if (!result->text().isEmpty())
                 loop.quit();
         });
-        clock.start();
-        ticker.start();
+        watch.start();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QCoreApplication::sendEvent(password, &enter);
-        longest = std::max(longest, clock.nsecsElapsed()); // Enter itself
-        lastTick = clock.nsecsElapsed();
+        watch.tickNow(); // Enter itself
         loop.exec();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
-        longestStallMs = std::max(longestStallMs, static_cast<double>(longest) / 1e6);
+        state.SetIterationTime(static_cast<double>(watch.elapsedNs()) / 1e9);
+        longestStallMs = std::max(longestStallMs, watch.longestStallMs());
         if (!result->text().startsWith(QLatin1String("$2y$12$")))
             state.SkipWithError("no bcrypt hash came back");
         result->clear();
@@ -73,13 +53,3 @@ void BM_UiStallDuringBcrypt(benchmark::State& state) {
 BENCHMARK(BM_UiStallDuringBcrypt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
