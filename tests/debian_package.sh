@@ -136,7 +136,7 @@ for path in /usr/bin/pwforge /usr/lib/pwforge/pwforge /usr/lib/pwforge/libpwforg
     /usr/share/doc/pwforge/copyright /usr/share/doc/pwforge/changelog.Debian.gz \
     /etc/pwforge/pwforge.ini \
     /usr/bin/pwforge-passwd /usr/lib/pwforge/pwforge-passwd \
-    /usr/share/man/man1/pwforge-passwd.1.gz; do
+    /usr/share/man/man1/pwforge-passwd.1.gz /usr/share/man/man1/pwforge.1.gz; do
     grep -qx "$path" "$out/contents" || fail "missing in the package: $path"
 done
 # Nothing outside /usr but the administrator's defaults; no settings file in
@@ -156,8 +156,8 @@ root="$out/root"
 dpkg-deb -x "$deb" "$root"
 test "$(readlink "$root/usr/bin/pwforge")" = ../lib/pwforge/pwforge
 test "$(readlink "$root/usr/bin/pwforge-passwd")" = ../lib/pwforge/pwforge-passwd
-# The command-line tool has its manual page (no "no-manual-page" from lintian).
-! grep -q 'no-manual-page.*pwforge-passwd' "$out/lintian.log" || fail "pwforge-passwd has no manual page"
+# Both programs have their manual page (no "no-manual-page" from lintian).
+! grep -q 'no-manual-page' "$out/lintian.log" || fail "a program has no manual page"
 for binary in "$root/usr/lib/pwforge/pwforge" "$root/usr/lib/pwforge/pwforge-passwd" \
     "$root/usr/lib/pwforge/libpwforge.so"; do
     file "$binary" | grep -q ', stripped' || fail "not stripped: $(file "$binary")"
