@@ -40,13 +40,16 @@ private:
     QTemporaryDir folder;
 };
 
+// Reading as the window does, the marks (duplicates, lines read differently)
+// included; pwforge-passwd's edit of one user leaves them out (`unmarked`).
 void BM_ReadPasswordFile(benchmark::State& state) {
     const FileOnDisk file;
+    const bool unmarked = state.range(0) != 0;
     for (auto _ : state) {
         PasswordFile read;
         if (PasswordFile::read(file.path(), &read) != PasswordFile::Error::None)
             state.SkipWithError("cannot read");
-        benchmark::DoNotOptimize(read.userCount());
+        benchmark::DoNotOptimize(unmarked ? read.unmarkedLines().size() : read.lines().size());
     }
     state.SetBytesProcessed(state.iterations() * file.bytes.size());
     // Heap held by the model, as a multiple of the file's size.
@@ -56,7 +59,7 @@ void BM_ReadPasswordFile(benchmark::State& state) {
     state.counters["heap_per_file_byte"] =
         double(mallinfo2().uordblks - before) / double(file.bytes.size());
 }
-BENCHMARK(BM_ReadPasswordFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPasswordFile)->ArgName("unmarked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBackUnchanged(benchmark::State& state) {
     const PasswordFile file = PasswordFile::fromBytes(bigFile());
