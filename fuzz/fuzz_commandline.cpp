@@ -4,17 +4,10 @@
 // a positive work factor, no plain-text method; a refusal carries either
 // a sentence or nothing (the usage), never a raw control character.
 #include "cli/commandline.h"
+#include "fuzzcheck.h"
 
-#include <cstdlib>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include <cstddef>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

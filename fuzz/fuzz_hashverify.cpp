@@ -3,9 +3,11 @@
 // answers stay within their ranges, only a recognised hash can match, and a
 // hash too costly for any server is refused before it runs.
 #include "core/hashservices.h"
+#include "fuzzcheck.h"
 #include "hashlib/pwforge.h"
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,11 +22,6 @@ HashExports linkedExports() {
     exports.workFactor = pwforge_work_factor;
     exports.significantBytes = pwforge_significant_bytes;
     return exports;
-}
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
 }
 
 // Hashes within the limits may still take many seconds; the fuzzer checks

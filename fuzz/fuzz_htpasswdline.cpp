@@ -2,19 +2,12 @@
 // accepts is one user without control characters and one printable ASCII
 // hash without blanks or ":", both found in the text.
 #include "core/htpasswdline.h"
+#include "fuzzcheck.h"
 
 #include <QString>
 
-#include <cstdlib>
-
-namespace {
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+#include <cstddef>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text =
@@ -35,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const QChar c : line.user)
             check(c != QLatin1Char(':') && c.category() != QChar::Other_Control);
         check(text.contains(QString::fromLatin1(line.hash)));
-        check(line.user.isEmpty() ? !text.contains(QLatin1Char(':'))
-                                  : text.contains(line.user + QLatin1Char(':') +
-                                                  QString::fromLatin1(line.hash)));
+        check(line.user.isEmpty()
+                  ? !text.contains(QLatin1Char(':'))
+                  : text.contains(line.user + QLatin1Char(':') + QString::fromLatin1(line.hash)));
         HasKnownHashPrefix(line.hash);
         check(!line.readDifferently() || !line.user.isEmpty());
         break;

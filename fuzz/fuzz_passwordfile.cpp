@@ -3,17 +3,14 @@
 // chosen from the input) leaves every other line byte for byte as it was, and
 // the edited file reads back as exactly the model that wrote it.
 #include "core/passwordfile.h"
+#include "fuzzcheck.h"
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
 using Kind = PasswordFileLine::Kind;
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool sameLine(const PasswordFileLine& a, const PasswordFileLine& b) {
     return a.text() == b.text() && a.lineEnd() == b.lineEnd() && a.kind == b.kind &&

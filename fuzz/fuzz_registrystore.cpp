@@ -1,13 +1,15 @@
 // Any store file: writing a value into a key it does not hold yet, then
 // deleting that key, never crashes and never loses a byte of what was there.
 // A UTF-16 file is left alone: every call is refused and the bytes stay.
+#include "fuzzcheck.h"
 #include "platform/registrystore.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 #include <unistd.h>
 
 using namespace RegistryStore;
@@ -22,11 +24,6 @@ QByteArray storeContent() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
 
     // In $TMPDIR, as scripts/run-fuzzers sets it (see fuzz_privateprofile.cpp).
-    const QString folder = QDir::tempPath() + QStringLiteral("/pwforge-fuzz-registry-%1").arg(getpid());
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/pwforge-fuzz-registry-%1").arg(getpid());
     qputenv("PWFORGE_REGISTRY", folder.toUtf8());
     QDir().mkpath(folder);
     {

@@ -5,7 +5,7 @@
 #include "platform/guidtext.h"
 #include "platform/registrystore.h"
 #include "settings/frmopt.h"
-#include "support/asuser.h"
+#include "support/programrun.h"
 #include "support/controls.h"
 #include "support/modal.h"
 #include "support/testfiles.h"

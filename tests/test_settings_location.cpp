@@ -1,6 +1,7 @@
 // Where a user's settings go when the program folder belongs to someone
 // else, as after a system-wide install. The checks run as an ordinary user:
 // as root, the helper program drops its rights to "nobody" first.
+#include "support/programrun.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -25,14 +26,9 @@ struct Folders {
     QString programFile() const { return program + QStringLiteral("/pwforge.ini"); }
 };
 
-bool isRoot() {
-    return ::geteuid() == 0;
-}
-
 // Gives `path` to the user the helper runs as.
 void handOver(const QString& path) {
-    if (isRoot())
-        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+    QVERIFY(HandOverToNobody(path));
 }
 
 // Every entry of `folder` (hidden ones and lock files included) with its bytes.
@@ -68,13 +64,7 @@ class SettingsLocationTest : public QObject {
         process.setWorkingDirectory(folders.config);
         const QStringList arguments = {folders.program + QStringLiteral("/pwforge"),
                                        QLatin1String(action)};
-        if (isRoot() && dropRights)
-            process.start(
-                QStringLiteral("setpriv"),
-                QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", helper} +
-                    arguments);
-        else
-            process.start(helper, arguments);
+        StartProgram(process, helper, arguments, dropRights);
         if (!process.waitForFinished(20000) || process.exitCode() != 0) {
             qWarning() << process.readAllStandardError();
             return QStringLiteral("<helper failed>");
@@ -126,7 +116,7 @@ private slots:
         QCOMPARE(readFile(folders.userFile()), QByteArray("; set by the administrator\n[Settings]\n"
                                                           "HidePassword=1\nLanguage=Intern\n"));
         QCOMPARE(readFile(folders.programFile()), kAdminSettings);
-        if (isRoot())
+        if (RunsAsRoot())
             QCOMPARE(QFileInfo(folders.userFile()).ownerId(), 65534u);
 
         QCOMPARE(runAsUser(folders, "read"), QStringLiteral("HidePassword=1\nLanguage=Intern\n"));
