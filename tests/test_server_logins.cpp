@@ -6,19 +6,19 @@
 // configurations and files in a scratch folder.
 #include "core/serversupport.h"
 #include "hashlib/pwforge.h"
+#include "support/loopbackserver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <crypt.h>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -83,79 +83,7 @@ QByteArray userFor(int method, int password) {
     return "m" + QByteArray::number(method) + "p" + QByteArray::number(password);
 }
 
-int freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
-
-// The status code of a GET of / with Basic credentials (none when `user` is
-// empty); 0 when there is no answer.
-int statusOf(int port, const QByteArray& user, const QByteArray& password) {
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
-    if (!socket.waitForConnected(2000))
-        return 0;
-    QByteArray request = "GET /index.html HTTP/1.0\r\nHost: 127.0.0.1\r\n";
-    if (!user.isEmpty())
-        request += "Authorization: Basic " + (user + ':' + password).toBase64() + "\r\n";
-    socket.write(request + "\r\n");
-    QByteArray answer;
-    while (!answer.contains("\r\n") && socket.waitForReadyRead(5000))
-        answer += socket.readAll();
-    const QList<QByteArray> parts = answer.left(answer.indexOf("\r\n")).split(' ');
-    return parts.size() >= 2 ? parts[1].toInt() : 0;
-}
-
-// One server process with its own folder: configuration, user file, page, logs.
-class ServerRun {
-public:
-    ServerRun(const QString& program, const QStringList& arguments, const QString& folder,
-              int port)
-        : port_(port) {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // Caddy keeps state under the home and data folders: the scratch folder.
-        environment.insert(QStringLiteral("HOME"), folder);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
-        process_.setProcessEnvironment(environment);
-        process_.start(program, arguments);
-        // Up when it asks an anonymous visitor for credentials.
-        for (int tries = 0; tries < 100; ++tries) {
-            if (process_.state() == QProcess::NotRunning)
-                return;
-            if (statusOf(port_, QByteArray(), QByteArray()) == 401) {
-                up_ = true;
-                return;
-            }
-            QTest::qWait(100);
-        }
-    }
-    ~ServerRun() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(5000)) {
-                process_.kill();
-                process_.waitForFinished(5000);
-            }
-        }
-    }
-    ServerRun(const ServerRun&) = delete;
-    ServerRun& operator=(const ServerRun&) = delete;
-
-    bool up() const { return up_; }
-    int port() const { return port_; }
-    QByteArray output() { return process_.readAll(); }
-
-private:
-    QProcess process_;
-    int port_;
-    bool up_ = false;
-};
-
-bool writeFile(const QString& path, const QByteArray& content) {
+bool writeReadable(const QString& path, const QByteArray& content) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return false;
@@ -178,14 +106,13 @@ private slots:
                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                          QFileDevice::ExeOther);
         QVERIFY(QDir(root_).mkpath(QStringLiteral("www")));
-        QVERIFY(writeFile(root_ + QStringLiteral("/www/index.html"), "welcome\n"));
-        QFile::setPermissions(root_ + QStringLiteral("/www"),
-                              QFile::permissions(root_));
+        QVERIFY(writeReadable(root_ + QStringLiteral("/www/index.html"), "welcome\n"));
+        QFile::setPermissions(root_ + QStringLiteral("/www"), QFile::permissions(root_));
         for (int method = 0; method < kMethods; ++method)
             for (int password = 0; password < kPasswords.size(); ++password) {
                 const QByteArray hash = hashFor(kPasswords[password], method);
-                QVERIFY2(!hash.isEmpty(), qPrintable(QStringLiteral("no hash of method %1")
-                                                         .arg(method)));
+                QVERIFY2(!hash.isEmpty(),
+                         qPrintable(QStringLiteral("no hash of method %1").arg(method)));
                 hashes_[{method, password}] = hash;
             }
     }
@@ -214,10 +141,10 @@ private slots:
         QVERIFY(run);
         const QByteArray user = userFor(method, password);
         const QByteArray right = kPasswords[password];
-        const int rightStatus = run->up() ? statusOf(run->port(), user, right) : 0;
-        const int wrongStatus = run->up() ? statusOf(run->port(), user, "x" + right) : 0;
+        const int rightStatus = run->up ? statusOf(*run, user, right) : 0;
+        const int wrongStatus = run->up ? statusOf(*run, user, "x" + right) : 0;
         if (ServerReadsMethod(which, method)) {
-            QVERIFY2(run->up(), run->output().constData());
+            QVERIFY2(run->up, run->errors.constData());
             QCOMPARE(rightStatus, 200);
             QCOMPARE(wrongStatus, 401);
         } else {
@@ -229,6 +156,18 @@ private slots:
     }
 
 private:
+    // A server and whether it came up: one that cannot read a method may
+    // refuse its whole configuration.
+    struct ServerRun {
+        LoopbackServer server;
+        bool up = false;
+        QByteArray errors; // what it said when it did not come up
+    };
+
+    static int statusOf(const ServerRun& run, const QByteArray& user, const QByteArray& password) {
+        return run.server.status(user, password, QStringLiteral("/index.html")).toInt();
+    }
+
     // One run per server, with every method's users; Caddy gets one run per
     // method, as one line it cannot read makes it refuse all of them.
     ServerRun* serverFor(WebServer server, int method) {
@@ -240,24 +179,31 @@ private:
         if (!QDir().mkpath(folder))
             return nullptr;
         QFile::setPermissions(folder, QFile::permissions(root_));
-        std::unique_ptr<ServerRun> run;
+        auto run = std::make_unique<ServerRun>();
+        // Caddy keeps state under the home and data folders: the scratch folder.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), folder);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), folder);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
+        run->server.setEnvironment(environment);
+        bool startable = false;
         switch (server) {
         case WebServer::ApacheLinux:
-            run = startApache(folder);
+            startable = startApache(*run, folder);
             break;
         case WebServer::NginxGlibc:
-            run = startNginx(folder);
+            startable = startNginx(*run, folder);
             break;
         case WebServer::Lighttpd:
-            run = startLighttpd(folder);
+            startable = startLighttpd(*run, folder);
             break;
         case WebServer::Caddy:
-            run = startCaddy(folder, method);
+            startable = startCaddy(*run, folder, method);
             break;
         default:
             return nullptr;
         }
-        if (!run)
+        if (!startable)
             return nullptr;
         return (runs_[key] = std::move(run)).get();
     }
@@ -266,7 +212,7 @@ private:
         QByteArray lines;
         for (const auto& [key, hash] : hashes_)
             lines += userFor(key.first, key.second) + ':' + hash + '\n';
-        return writeFile(path, lines);
+        return writeReadable(path, lines);
     }
 
     static QString program(const QString& name) {
@@ -277,45 +223,64 @@ private:
         return path;
     }
 
-    std::unique_ptr<ServerRun> startApache(const QString& folder) {
-        const QString binary = program(QStringLiteral("apache2"));
+    // Starts `program` with the configuration `config` makes for a port, in
+    // `configFile`; false when the program is missing (a server that does not
+    // come up is a result, kept in `run`).
+    static bool start(ServerRun& run, const QString& binary, const QStringList& arguments,
+                      const QString& configFile, const std::function<QString(int port)>& config) {
+        if (binary.isEmpty())
+            return false;
+        run.up = run.server.start(binary, arguments, configFile,
+                                  [&](int port) { return config(port).toUtf8(); });
+        if (!run.up)
+            run.errors = run.server.errors();
+        return true;
+    }
+
+    bool startApache(ServerRun& run, const QString& folder) {
         const QString users = folder + QStringLiteral("/htpasswd");
-        if (binary.isEmpty() || !writeUserFile(users))
-            return nullptr;
-        const int port = freePort();
-        const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
-        QString config;
-        for (const char* module : {"mpm_event", "authn_core", "authn_file", "auth_basic",
-                                   "authz_core", "authz_user"})
-            config += QStringLiteral("LoadModule %1_module %2mod_%1.so\n")
-                          .arg(QLatin1String(module), modules);
-        config += QStringLiteral("ServerRoot \"%1\"\nServerName 127.0.0.1\n"
+        if (!writeUserFile(users))
+            return false;
+        const QString configFile = folder + QStringLiteral("/apache.conf");
+        return start(run, program(QStringLiteral("apache2")),
+                     {QStringLiteral("-f"), configFile, QStringLiteral("-DFOREGROUND")}, configFile,
+                     [&](int port) {
+                         const QString modules = QStringLiteral("/usr/lib/apache2/modules/");
+                         QString config;
+                         for (const char* module : {"mpm_event", "authn_core", "authn_file",
+                                                    "auth_basic", "authz_core", "authz_user"})
+                             config += QStringLiteral("LoadModule %1_module %2mod_%1.so\n")
+                                           .arg(QLatin1String(module), modules);
+                         config +=
+                             QStringLiteral(
+                                 "ServerRoot \"%1\"\nServerName 127.0.0.1\n"
                                  "Listen 127.0.0.1:%2\nPidFile \"%1/apache.pid\"\n"
                                  "DefaultRuntimeDir \"%1\"\nErrorLog \"%1/error.log\"\n"
                                  "DocumentRoot \"%3\"\n"
                                  "<Directory \"%3\">\n  AuthType Basic\n  AuthName pwforge\n"
                                  "  AuthUserFile \"%4\"\n  Require valid-user\n</Directory>\n")
-                      .arg(folder)
-                      .arg(port)
-                      .arg(root_ + QStringLiteral("/www"), users);
-        if (geteuid() == 0)
-            config += QStringLiteral("User nobody\nGroup nogroup\n");
-        const QString configFile = folder + QStringLiteral("/apache.conf");
-        if (!writeFile(configFile, config.toUtf8()))
-            return nullptr;
-        return std::make_unique<ServerRun>(
-            binary, QStringList{QStringLiteral("-f"), configFile, QStringLiteral("-DFOREGROUND")},
-            folder, port);
+                                 .arg(folder)
+                                 .arg(port)
+                                 .arg(root_ + QStringLiteral("/www"), users);
+                         if (geteuid() == 0)
+                             config += QStringLiteral("User nobody\nGroup nogroup\n");
+                         return config;
+                     });
     }
 
-    std::unique_ptr<ServerRun> startNginx(const QString& folder) {
-        const QString binary = program(QStringLiteral("nginx"));
+    bool startNginx(ServerRun& run, const QString& folder) {
         const QString users = folder + QStringLiteral("/htpasswd");
-        if (binary.isEmpty() || !writeUserFile(users))
-            return nullptr;
-        const int port = freePort();
-        const QString config =
-            QStringLiteral("worker_processes 1;\npid %1/nginx.pid;\nerror_log %1/error.log;\n"
+        if (!writeUserFile(users))
+            return false;
+        const QString configFile = folder + QStringLiteral("/nginx.conf");
+        return start(
+            run, program(QStringLiteral("nginx")),
+            {QStringLiteral("-p"), folder, QStringLiteral("-e"),
+             folder + QStringLiteral("/error.log"), QStringLiteral("-c"), configFile,
+             QStringLiteral("-g"), QStringLiteral("daemon off;")},
+            configFile, [&](int port) {
+                return QStringLiteral(
+                           "worker_processes 1;\npid %1/nginx.pid;\nerror_log %1/error.log;\n"
                            "events { worker_connections 16; }\n"
                            "http {\n  access_log off;\n  client_body_temp_path %1/body;\n"
                            "  proxy_temp_path %1/proxy;\n  fastcgi_temp_path %1/fastcgi;\n"
@@ -323,28 +288,22 @@ private:
                            "  server {\n    listen 127.0.0.1:%2;\n    root %3;\n"
                            "    location / { auth_basic pwforge; auth_basic_user_file %4; }\n"
                            "  }\n}\n")
-                .arg(folder)
-                .arg(port)
-                .arg(root_ + QStringLiteral("/www"), users);
-        const QString configFile = folder + QStringLiteral("/nginx.conf");
-        if (!writeFile(configFile, config.toUtf8()))
-            return nullptr;
-        return std::make_unique<ServerRun>(
-            binary,
-            QStringList{QStringLiteral("-p"), folder, QStringLiteral("-e"),
-                        folder + QStringLiteral("/error.log"), QStringLiteral("-c"), configFile,
-                        QStringLiteral("-g"), QStringLiteral("daemon off;")},
-            folder, port);
+                    .arg(folder)
+                    .arg(port)
+                    .arg(root_ + QStringLiteral("/www"), users);
+            });
     }
 
-    std::unique_ptr<ServerRun> startLighttpd(const QString& folder) {
-        const QString binary = program(QStringLiteral("lighttpd"));
+    bool startLighttpd(ServerRun& run, const QString& folder) {
         const QString users = folder + QStringLiteral("/htpasswd");
-        if (binary.isEmpty() || !writeUserFile(users))
-            return nullptr;
-        const int port = freePort();
-        const QString config =
-            QStringLiteral("server.modules = (\"mod_auth\", \"mod_authn_file\")\n"
+        if (!writeUserFile(users))
+            return false;
+        const QString configFile = folder + QStringLiteral("/lighttpd.conf");
+        return start(
+            run, program(QStringLiteral("lighttpd")),
+            {QStringLiteral("-D"), QStringLiteral("-f"), configFile}, configFile, [&](int port) {
+                return QStringLiteral(
+                           "server.modules = (\"mod_auth\", \"mod_authn_file\")\n"
                            "server.document-root = \"%3\"\nserver.bind = \"127.0.0.1\"\n"
                            "server.port = %2\nserver.errorlog = \"%1/error.log\"\n"
                            "server.pid-file = \"%1/lighttpd.pid\"\n"
@@ -356,43 +315,32 @@ private:
                            "auth.backend.htpasswd.userfile = \"%4\"\n"
                            "auth.require = (\"\" => (\"method\" => \"basic\", \"realm\" => "
                            "\"pwforge\", \"require\" => \"valid-user\"))\n")
-                .arg(folder)
-                .arg(port)
-                .arg(root_ + QStringLiteral("/www"), users);
-        const QString configFile = folder + QStringLiteral("/lighttpd.conf");
-        if (!writeFile(configFile, config.toUtf8()))
-            return nullptr;
-        return std::make_unique<ServerRun>(
-            binary, QStringList{QStringLiteral("-D"), QStringLiteral("-f"), configFile}, folder,
-            port);
+                    .arg(folder)
+                    .arg(port)
+                    .arg(root_ + QStringLiteral("/www"), users);
+            });
     }
 
     // Caddy 2.6 takes its users in the configuration, each hash base64-encoded.
-    std::unique_ptr<ServerRun> startCaddy(const QString& folder, int method) {
-        const QString binary = program(QStringLiteral("caddy"));
-        if (binary.isEmpty())
-            return nullptr;
-        const int port = freePort();
+    bool startCaddy(ServerRun& run, const QString& folder, int method) {
         QString users;
         for (int password = 0; password < kPasswords.size(); ++password)
             users += QStringLiteral("\t\t%1 %2\n")
                          .arg(QLatin1String(userFor(method, password)),
                               QLatin1String(hashes_[{method, password}].toBase64()));
-        const QString config = QStringLiteral("{\n\tadmin off\n\tauto_https off\n"
-                                              "\tstorage file_system %1/data\n}\n"
-                                              "http://127.0.0.1:%2 {\n\troot * %3\n"
-                                              "\tbasicauth {\n%4\t}\n\tfile_server\n}\n")
-                                   .arg(folder)
-                                   .arg(port)
-                                   .arg(root_ + QStringLiteral("/www"), users);
         const QString configFile = folder + QStringLiteral("/Caddyfile");
-        if (!writeFile(configFile, config.toUtf8()))
-            return nullptr;
-        return std::make_unique<ServerRun>(
-            binary,
-            QStringList{QStringLiteral("run"), QStringLiteral("--config"), configFile,
-                        QStringLiteral("--adapter"), QStringLiteral("caddyfile")},
-            folder, port);
+        return start(run, program(QStringLiteral("caddy")),
+                     {QStringLiteral("run"), QStringLiteral("--config"), configFile,
+                      QStringLiteral("--adapter"), QStringLiteral("caddyfile")},
+                     configFile, [&](int port) {
+                         return QStringLiteral("{\n\tadmin off\n\tauto_https off\n"
+                                               "\tstorage file_system %1/data\n}\n"
+                                               "http://127.0.0.1:%2 {\n\troot * %3\n"
+                                               "\tbasicauth {\n%4\t}\n\tfile_server\n}\n")
+                             .arg(folder)
+                             .arg(port)
+                             .arg(root_ + QStringLiteral("/www"), users);
+                     });
     }
 
     QTemporaryDir scratch_;

@@ -28,6 +28,11 @@ public:
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
+    // The environment the server starts in (the test's own unless set).
+    void setEnvironment(const QProcessEnvironment& environment) {
+        process_.setProcessEnvironment(environment);
+    }
+
     // Starts `program` with `arguments` after writing `configFile` for a
     // random port, trying other ports while one is taken; true once the
     // server answers an anonymous request with 401.
@@ -63,17 +68,20 @@ public:
     // What the server said on standard error (why it did not start).
     QByteArray errors() { return process_.readAllStandardError(); }
 
-    // The HTTP status of a request with these credentials (none when `user` is empty).
-    QByteArray status(const QByteArray& user, const QByteArray& password) const {
-        return requestStatus(port_, user, password);
+    // The HTTP status of a request for `path` with these credentials (none
+    // when `user` is empty).
+    QByteArray status(const QByteArray& user, const QByteArray& password,
+                      const QString& path = QStringLiteral("/")) const {
+        return requestStatus(port_, user, password, path);
     }
 
 private:
-    static QByteArray requestStatus(int port, const QByteArray& user, const QByteArray& password) {
+    static QByteArray requestStatus(int port, const QByteArray& user, const QByteArray& password,
+                                    const QString& path = QStringLiteral("/")) {
         QStringList arguments = {"-s", "-o", "/dev/null", "-w", "%{http_code}"};
         if (!user.isEmpty())
             arguments << "-u" << QString::fromUtf8(user + ':' + password);
-        arguments << QStringLiteral("http://127.0.0.1:%1/").arg(port);
+        arguments << QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
         QProcess curl;
         curl.start(QStringLiteral("curl"), arguments);
         curl.waitForFinished(30000);
